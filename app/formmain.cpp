@@ -10,7 +10,9 @@
 #include "calc/pages/converterspage.h"
 #include "calc/pages/trianglepage.h"
 #include "calc/pages/trigpage.h"
+#include "refdata/pages/lookuppages.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
@@ -47,7 +49,36 @@ constexpr std::array<PageSpec, 9> kPageSpecs{{
     {"Open End Wrench Clearance", "PageOpenEndWrench"},
     {"Socket Wrendh Clearance", "PageSocketWrench"},
 }};
-enum PageIndex { RightAngPage = 3, TriFunPage = 4, DecEquPage = 5 };
+enum PageIndex {
+    ScrewDataInPage,
+    ScrewDataMmPage,
+    CounterboredPage,
+    RightAngPage,
+    TriFunPage,
+    DecEquPage,
+    BoxWrenchPage,
+    OpenEndWrenchPage,
+    SocketWrenchPage
+};
+
+// A size list's start-up selection: setting it runs the list's Click at once.
+struct StartSelection {
+    const char* list;
+    int index;
+};
+// Form_Load steps 1-6: the screw lists (#0; M4, the sixth item), the counterbore lists, the
+// box and open-end wrench lists.
+constexpr std::array<StartSelection, 6> kLookupStart{{{"ComboScrewData", 0},
+                                                      {"ComboScrDatMM", 5},
+                                                      {"ComboCB_in", 0},
+                                                      {"ComboCB_mm", 0},
+                                                      {"ComboBoxWrench", 0},
+                                                      {"CombOpenEndWrench", 0}}};
+// Step 9: the four socket-drive lists, visible or not.
+constexpr std::array<StartSelection, 4> kSocketStart{{{"ComboSDrive_250", 0},
+                                                      {"ComboSDrive_375", 0},
+                                                      {"ComboSDrive_500", 0},
+                                                      {"ComboSDrive_750", 0}}};
 
 // The icon in the sizes a desktop asks for, drawn straight from its SVG (quicker at start-up
 // than letting QIcon load the SVG icon engine).
@@ -112,7 +143,26 @@ void FormMainTolvane_Kestrix::createPages() {
     for (std::size_t i = 0; i < kPageSpecs.size(); ++i) {
         const PageSpec& spec = kPageSpecs[i];
         QWidget* page = nullptr;
+        refdata::ReferenceData* data = data_.get();
         switch (int(i)) {
+        case ScrewDataInPage:
+            page = new refdata::ScrewDataInPage(data, tabs);
+            break;
+        case ScrewDataMmPage:
+            page = new refdata::ScrewDataMmPage(data, tabs);
+            break;
+        case CounterboredPage:
+            page = new refdata::CounterboredPage(data, tabs);
+            break;
+        case BoxWrenchPage:
+            page = new refdata::BoxWrenchPage(data, tabs);
+            break;
+        case OpenEndWrenchPage:
+            page = new refdata::OpenEndWrenchPage(data, tabs);
+            break;
+        case SocketWrenchPage:
+            page = new refdata::SocketWrenchPage(data, tabs);
+            break;
         case RightAngPage:
             page = pages_->triangle = new calc::TrianglePage(tabs);
             break;
@@ -121,6 +171,8 @@ void FormMainTolvane_Kestrix::createPages() {
             break;
         case DecEquPage:
             page = pages_->converters = new calc::ConvertersPage(tabs);
+            // The table's half of the same page.
+            new refdata::DecimalTablePanel(data, page);
             break;
         default:
             break;
@@ -153,14 +205,20 @@ void FormMainTolvane_Kestrix::createPages() {
 
 // Runs once, before the window is first shown: each page's start-up writes, in this order.
 void FormMainTolvane_Kestrix::Form_Load() {
-    // 1-2: the screw-data size lists (#0; M4, the sixth item): with the screw-head pages.
-    // 3-4: the counterbored-hole size lists: with the counterbored-hole page.
-    // 5-6: the box and open-end wrench size lists: with the wrench pages.
+    const auto select = [this](const StartSelection& step) {
+        if (auto* list = findChild<QComboBox*>(QString::fromLatin1(step.list)))
+            list->setCurrentIndex(step.index);
+    };
+    // 1-6: the screw, counterbore and wrench size lists.
+    for (const StartSelection& step : kLookupStart)
+        select(step);
     // 7: the triangle page in "Side a and side b" mode.
     pages_->triangle->applyKnownQuantities(calc::TriangleMode::ab);
     // 8: the trigonometry page in sine mode.
     pages_->trig->applyRatioSelection(calc::Ratio::Sine);
-    // 9: the four socket-drive size lists: with the socket wrench page.
+    // 9: the four socket-drive size lists.
+    for (const StartSelection& step : kSocketStart)
+        select(step);
 }
 
 void FormMainTolvane_Kestrix::showEvent(QShowEvent* event) {

@@ -39,6 +39,10 @@ struct TableSpec {
     int rowsAddressed;
 };
 
+// The optional table in which the default database says where each column's values come from:
+// columns "table", "column" and "text". A database without it is complete all the same.
+inline constexpr char provenanceTable[] = "provenance";
+
 // All eleven, in the order of the Table enumeration.
 std::span<const TableSpec> catalogue();
 const TableSpec& tableSpec(Table table);

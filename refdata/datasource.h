@@ -5,6 +5,7 @@
 #include "refdata/recordset.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QObject>
 
 namespace tk::refdata {
@@ -51,6 +52,11 @@ public:
     // A cell of the current row; nullopt when there is no row or the column is unknown.
     Cell value(QStringView column) const;
 
+    // Where the values of `column` come from, as the database itself says; empty when it says
+    // nothing (a legacy file has no such record).
+    QString provenance(const QString& column) const { return provenance_.value(column); }
+    void setProvenance(QHash<QString, QString> byColumn) { provenance_ = std::move(byColumn); }
+
     // Moves to row n (1-based). A row the table lacks: reports failed() naming file, table and
     // row, and the fields go empty. A table with no rows yet, or one that could not be read,
     // moves to "no row" silently. Returns whether row n is now current.
@@ -70,6 +76,7 @@ private:
     RecordSetModel* model_;
     bool available_;
     QString databasePath_;
+    QHash<QString, QString> provenance_;
     int currentRow_ = 0;
 };
 

@@ -49,6 +49,24 @@ RecordSet project(const TableSpec& spec, RecordSet raw, QStringList& missing) {
     return out;
 }
 
+// table -> column -> text, from the provenance table's rows; rows with a NULL are skipped.
+QHash<QString, QHash<QString, QString>> provenanceByTable(const RecordSet& records) {
+    QHash<QString, QHash<QString, QString>> out;
+    const int table = records.columnIndex(u"table");
+    const int column = records.columnIndex(u"column");
+    const int text = records.columnIndex(u"text");
+    if (table < 0 || column < 0 || text < 0)
+        return out;
+    for (const Row& row : records.rows) {
+        const Cell& t = row[std::size_t(table)];
+        const Cell& c = row[std::size_t(column)];
+        const Cell& x = row[std::size_t(text)];
+        if (t && c && x)
+            out[*t].insert(*c, *x);
+    }
+    return out;
+}
+
 } // namespace
 
 ReferenceData::ReferenceData(QString path) : path_(std::move(path)) {}
@@ -79,6 +97,7 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
     }
 
     ReadResult read;
+    const QString provenance = QString::fromLatin1(provenanceTable);
     if (!QFileInfo::exists(path)) {
         QString message = QStringLiteral("The reference database \"%1\" was not found in the "
                                          "folder \"%2\", the folder the program was started in.")
@@ -95,7 +114,8 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
         }
         data->errors_ << message + QStringLiteral(" The look-up pages stay empty.");
     } else {
-        read = readDatabase(path, tables, options.read);
+        read = readDatabase(path, QStringList(tables) << provenance, options.read);
+        read.missingTables.removeAll(provenance);
         if (!read.error.isEmpty()) {
             data->errors_ << QStringLiteral("The reference database \"%1\" in the folder \"%2\" "
                                             "cannot be used: %3. The look-up pages stay empty.")
@@ -113,6 +133,7 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
         }
     }
 
+    const auto byTable = provenanceByTable(read.tables[provenance]);
     for (const auto& spec : catalogue()) {
         const QString table = QString::fromUtf8(spec.table);
         RecordSet records;
@@ -137,6 +158,8 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
             }
         }
         auto* source = new DataSource(spec, std::move(records), available, path, data.get());
+        if (available)
+            source->setProvenance(byTable.value(table));
         connect(source, &DataSource::failed, data.get(), &ReferenceData::addError);
         data->sources_[std::size_t(spec.id)] = source;
     }

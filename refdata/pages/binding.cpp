@@ -1,13 +1,18 @@
 #include "refdata/pages/binding.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDataWidgetMapper>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace tk::refdata::detail {
 
@@ -113,6 +118,8 @@ using detail::FieldGroup;
 
 void bindField(QLineEdit* field, DataSource* source, const QString& column) {
     FieldGroup::of(source)->add(field, column);
+    // Where the value comes from, said only by a database that says it.
+    field->setToolTip(source->provenance(column));
 }
 
 void onSizeListClick(QComboBox* list, std::function<void(int)> click) {
@@ -135,6 +142,30 @@ void bindGrid(QTableView* grid, DataSource* source) {
                              source->setAbsolutePosition(current.row() + 1);
                          }
                      });
+    // Copy: the selected cells, a row per line and a tab between cells, as spreadsheets take
+    // them; the current cell when nothing is selected.
+    auto* copy = new QAction(grid);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grid->addAction(copy);
+    QObject::connect(copy, &QAction::triggered, grid, [grid] {
+        QModelIndexList cells = grid->selectionModel()->selectedIndexes();
+        if (cells.isEmpty() && grid->currentIndex().isValid())
+            cells << grid->currentIndex();
+        std::sort(cells.begin(), cells.end());
+        QString text;
+        int row = cells.isEmpty() ? 0 : cells.front().row();
+        bool first = true;
+        for (const QModelIndex& cell : std::as_const(cells)) {
+            if (!first)
+                text += cell.row() != row ? QLatin1Char('\n') : QLatin1Char('\t');
+            row = cell.row();
+            first = false;
+            text += cell.data().toString();
+        }
+        if (!cells.isEmpty())
+            QGuiApplication::clipboard()->setText(text);
+    });
 }
 
 } // namespace tk::refdata

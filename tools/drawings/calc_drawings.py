@@ -10,185 +10,19 @@ the three traced lines. Run it after moving a label or a line:
 
 import math
 import pathlib
-import xml.etree.ElementTree as ET
+
+from drawlib import (THIN, Svg, along, angle_arc, deg, dimension, f, nearest_distance,
+                     read_ui, text_box, unit)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 PAGES = ROOT / "calc" / "pages"
 ASSETS = ROOT / "assets"
 
-OUTLINE = 1.5
-THIN = 0.75
-ARROW_LEN = 7.0
-ARROW_HALF = 2.2
-FONT = "Liberation Sans"  # Qt SVG takes a family list as one name
-
-
-# ---------------------------------------------------------------- reading the .ui files
-
-class Rect:
-    def __init__(self, x, y, w, h):
-        self.x, self.y, self.w, self.h = x, y, w, h
-
-    @property
-    def right(self):
-        return self.x + self.w
-
-    @property
-    def bottom(self):
-        return self.y + self.h
-
-    @property
-    def cx(self):
-        return self.x + self.w / 2
-
-    @property
-    def cy(self):
-        return self.y + self.h / 2
-
-    def moved(self, dx, dy):
-        return Rect(self.x + dx, self.y + dy, self.w, self.h)
-
-
-def read_ui(name):
-    """objectName -> Rect (page coordinates) or (from, to) for lines."""
-    tree = ET.parse(PAGES / name)
-    found = {}
-
-    def walk(elem, ox, oy):
-        for w in elem.findall("widget"):
-            x = y = 0
-            g = w.find("property[@name='geometry']/rect")
-            if g is not None:
-                x, y = int(g.findtext("x")), int(g.findtext("y"))
-                found[w.get("name")] = Rect(x + ox, y + oy, int(g.findtext("width")),
-                                            int(g.findtext("height")))
-            a = w.find("property[@name='from']/point")
-            b = w.find("property[@name='to']/point")
-            if a is not None and b is not None:
-                found[w.get("name")] = ((int(a.findtext("x")) + ox, int(a.findtext("y")) + oy),
-                                        (int(b.findtext("x")) + ox, int(b.findtext("y")) + oy))
-            walk(w, ox + x, oy + y)
-
-    walk(tree.getroot().find("widget"), 0, 0)
-    return found
-
-
-# ---------------------------------------------------------------- drawing primitives
-
-def f(v):
-    return f"{v:.2f}".rstrip("0").rstrip(".")
-
-
-class Svg:
-    def __init__(self, width, height, title, sheet_height=None):
-        self.w, self.h = width, height
-        sheet_height = height if sheet_height is None else sheet_height
-        self.parts = [
-            f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-            f'viewBox="0 0 {width} {height}">',
-            f"<title>{title}</title>",
-            f'<rect x="0" y="0" width="{width}" height="{sheet_height}" fill="#ffffff"/>',
-        ]
-
-    def add(self, s):
-        self.parts.append(s)
-
-    def polygon(self, pts, fill, stroke="#000000", width=OUTLINE):
-        p = " ".join(f"{f(x)},{f(y)}" for x, y in pts)
-        self.add(f'<polygon points="{p}" fill="{fill}" stroke="{stroke}" '
-                 f'stroke-width="{width}" stroke-linejoin="miter"/>')
-
-    def line(self, a, b, width=THIN):
-        self.add(f'<line x1="{f(a[0])}" y1="{f(a[1])}" x2="{f(b[0])}" y2="{f(b[1])}" '
-                 f'stroke="#000000" stroke-width="{width}"/>')
-
-    def path(self, d, width=THIN, fill="none"):
-        self.add(f'<path d="{d}" fill="{fill}" stroke="#000000" stroke-width="{width}"/>')
-
-    def arrowhead(self, tip, direction):
-        """Filled arrowhead with its tip at `tip`, pointing along `direction`."""
-        dx, dy = direction
-        n = math.hypot(dx, dy)
-        dx, dy = dx / n, dy / n
-        bx, by = tip[0] - dx * ARROW_LEN, tip[1] - dy * ARROW_LEN
-        pts = [tip, (bx - dy * ARROW_HALF, by + dx * ARROW_HALF),
-               (bx + dy * ARROW_HALF, by - dx * ARROW_HALF)]
-        p = " ".join(f"{f(x)},{f(y)}" for x, y in pts)
-        self.add(f'<polygon points="{p}" fill="#000000"/>')
-
-    def text(self, x, y, s, size=13, anchor="start", rotate=None):
-        r = f' transform="rotate({f(rotate)} {f(x)} {f(y)})"' if rotate is not None else ""
-        self.add(f'<text x="{f(x)}" y="{f(y)}" font-family="{FONT}" font-size="{size}" '
-                 f'text-anchor="{anchor}" fill="#000000"{r}>{s}</text>')
-
-    def write(self, path):
-        path.write_text("\n".join(self.parts + ["</svg>"]) + "\n", encoding="utf-8")
-
-
-def unit(v):
-    n = math.hypot(*v)
-    return (v[0] / n, v[1] / n)
-
-
-def along(p, d, t):
-    return (p[0] + d[0] * t, p[1] + d[1] * t)
-
-
-def dimension(svg, p, q, normal, offset, gap=None):
-    """Aligned dimension of p-q, drawn `offset` px along `normal`: extension lines from 2 px off
-    the outline to 4 px past the dimension line, arrows inward at both ends. `gap` = (t0, t1):
-    the part of the line (as fractions from p to q) left open for the value."""
-    n = unit(normal)
-    a, b = along(p, n, offset), along(q, n, offset)
-    svg.line(along(p, n, 2), along(p, n, offset + 4))
-    svg.line(along(q, n, 2), along(q, n, offset + 4))
-    d = (b[0] - a[0], b[1] - a[1])
-    if gap:
-        t0, t1 = gap
-        svg.line(a, (a[0] + d[0] * t0, a[1] + d[1] * t0))
-        svg.line((a[0] + d[0] * t1, a[1] + d[1] * t1), b)
-    else:
-        svg.line(a, b)
-    svg.arrowhead(a, (-d[0], -d[1]))
-    svg.arrowhead(b, d)
-    return a, b
-
-
-def angle_arc(svg, vertex, r, start_deg, end_deg):
-    """Arc of radius r about vertex from start to end angle (degrees, y downwards, sweep the
-    short way), with arrowheads at both ends pointing onto the legs."""
-    def pt(deg):
-        t = math.radians(deg)
-        return (vertex[0] + r * math.cos(t), vertex[1] + r * math.sin(t))
-
-    s, e = pt(start_deg), pt(end_deg)
-    sweep = 1 if (end_deg - start_deg) % 360 < 180 else 0
-    svg.path(f"M {f(s[0])} {f(s[1])} A {f(r)} {f(r)} 0 0 {sweep} {f(e[0])} {f(e[1])}")
-    sign = 1 if sweep else -1
-    ts, te = math.radians(start_deg), math.radians(end_deg)
-    svg.arrowhead(s, (sign * math.sin(ts), -sign * math.cos(ts)))
-    svg.arrowhead(e, (-sign * math.sin(te), sign * math.cos(te)))
-
-
-def deg(v):
-    return math.degrees(math.atan2(v[1], v[0]))
-
-
-def text_box(label, width, height=12):
-    """Where a label's text stands, as (x0, y0, x1, y1), for a value of `width` px."""
-    return (label.cx - width / 2, label.cy - height / 2, label.cx + width / 2, label.cy + height / 2)
-
-
-def nearest_distance(p, box):
-    dx = max(box[0] - p[0], 0, p[0] - box[2])
-    dy = max(box[1] - p[1], 0, p[1] - box[3])
-    return math.hypot(dx, dy)
-
 
 # ---------------------------------------------------------------- Image1: the solved triangle
 
 def image1():
-    ui = read_ui("trianglepage.ui")
+    ui = read_ui(PAGES / "trianglepage.ui")
     pic = ui["Image1"]
     L = {k: ui[k].moved(-pic.x, -pic.y) for k in
          ("Labside_a", "Labside_b", "Labside_c", "LabangA", "LabangB", "LabRA_area")}
@@ -266,7 +100,7 @@ def image1():
 # ---------------------------------------------------------------- Image2: the ratio triangle
 
 def image2():
-    ui = read_ui("trigpage.ui")
+    ui = read_ui(PAGES / "trigpage.ui")
     pic = ui["Image2"]
 
     def local(p):

@@ -1,16 +1,21 @@
-// kestrix-mkdb OUT.mdb TABLE.csv...: writes an SQLite reference database with one table per
-// CSV file. The file's name (without .csv) is the table name, its first record the column
+// kestrix-mkdb OUT.mdb TABLE.csv... [SOURCES.md]: writes an SQLite reference database with one
+// table per CSV file. The file's name (without .csv) is the table name, its first record the column
 // names; every column is TEXT, so values keep the notation they are written in (".060").
 // Rows are inserted in file order, which is the order a plain table scan returns them in.
 // Fields follow RFC 4180: commas, double quotes around a field that holds a comma, quote or
 // line break, "" for a quote inside. An empty unquoted field is NULL; "" is an empty text.
+// A Markdown file adds the table "provenance" (table, column, text): under each "## TABLE"
+// heading, one line "Provenance COLUMN: TEXT" for every column of that table's CSV file, no
+// more and no less.
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -158,14 +163,74 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-void addTable(Database& db, const fs::path& csv) {
-    std::ifstream in(csv, std::ios::binary);
+using Columns = std::map<std::string, std::vector<std::string>>; // table -> its columns
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw Failure(csv.string() + ": cannot be read");
+        throw Failure(path.string() + ": cannot be read");
     }
     std::ostringstream text;
     text << in.rdbuf();
-    auto records = parseCsv(text.str(), csv.string());
+    return text.str();
+}
+
+void addProvenance(Database& db, const fs::path& md, const Columns& tables) {
+    std::istringstream in(readFile(md));
+    std::string line;
+    std::string table;
+    int number = 0;
+    std::vector<Record> rows;
+    std::set<std::pair<std::string, std::string>> seen;
+    const auto fail = [&](const std::string& what) {
+        throw Failure(md.string() + ":" + std::to_string(number) + ": " + what);
+    };
+    static const std::string heading = "## ";
+    static const std::string lead = "Provenance ";
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.starts_with(heading)) {
+            table = line.substr(heading.size());
+            continue;
+        }
+        if (!line.starts_with(lead)) {
+            continue;
+        }
+        const auto colon = line.find(": ", lead.size());
+        if (colon == std::string::npos) {
+            fail("a provenance line is \"Provenance COLUMN: TEXT\"");
+        }
+        const std::string column = line.substr(lead.size(), colon - lead.size());
+        const std::string text = line.substr(colon + 2);
+        const auto it = tables.find(table);
+        if (it == tables.end()) {
+            fail("provenance under \"" + table + "\", which is no table");
+        }
+        if (std::find(it->second.begin(), it->second.end(), column) == it->second.end()) {
+            fail("table \"" + table + "\" has no column \"" + column + "\"");
+        }
+        if (text.empty() || !seen.insert({table, column}).second) {
+            fail("column \"" + column + "\" needs exactly one provenance text");
+        }
+        rows.push_back({table, column, text});
+    }
+    for (const auto& [name, columns] : tables) {
+        for (const auto& column : columns) {
+            if (!seen.contains({name, column})) {
+                throw Failure(md.string() + ": no provenance for column \"" + column +
+                              "\" of table \"" + name + "\"");
+            }
+        }
+    }
+    db.exec("CREATE TABLE provenance (\"table\" TEXT, \"column\" TEXT, \"text\" TEXT)");
+    db.insertAll("provenance", 3, rows);
+}
+
+void addTable(Database& db, const fs::path& csv, Columns& tables) {
+    auto records = parseCsv(readFile(csv), csv.string());
     if (records.empty()) {
         throw Failure(csv.string() + ": no header row");
     }
@@ -189,13 +254,17 @@ void addTable(Database& db, const fs::path& csv) {
     const std::string table = csv.stem().string();
     db.exec("CREATE TABLE " + quotedIdentifier(table) + " (" + columns + ")");
     db.insertAll(table, header.size(), records);
+    auto& names = tables[table];
+    for (const auto& name : header) {
+        names.push_back(*name);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: kestrix-mkdb OUT.mdb TABLE.csv...\n";
+        std::cerr << "usage: kestrix-mkdb OUT.mdb TABLE.csv... [SOURCES.md]\n";
         return 2;
     }
     const fs::path out = argv[1];
@@ -207,8 +276,18 @@ int main(int argc, char** argv) {
             Database db(temp);
             db.exec("PRAGMA journal_mode = OFF");
             db.exec("BEGIN");
+            Columns tables;
+            std::vector<fs::path> sources;
             for (int i = 2; i < argc; ++i) {
-                addTable(db, argv[i]);
+                const fs::path arg = argv[i];
+                if (arg.extension() == ".md") {
+                    sources.push_back(arg);
+                } else {
+                    addTable(db, arg, tables);
+                }
+            }
+            for (const auto& md : sources) {
+                addProvenance(db, md, tables);
             }
             db.exec("COMMIT");
         }

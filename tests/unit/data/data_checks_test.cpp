@@ -234,15 +234,18 @@ void PrintTo(const HeadStyle& h, std::ostream* os) {
     *os << h.table << ' ' << h.height;
 }
 
-// Dips that the standard itself prints: ASME B18.6.3 gives the 7/16 countersunk heads (a
+// Dips that the source itself prints: ASME B18.6.3 gives the 7/16 countersunk heads (a
 // smaller head angle ratio) a lower head than the 3/8 ones (flat H .230 -> .223, oval
-// O .347 -> .345). Anything else that shrinks is a typing error.
+// O .347 -> .345); A-A-1346A gives the 9/16 box wrench head, the small head of its 9/16 x 5/8
+// wrench, 11/32 against 3/8 for the 1/2 head (D .375 -> .344). Anything else that shrinks is a
+// typing error.
 struct Dip {
     std::string table, column;
     size_t row; // 1-based data row
 };
 const std::vector<Dip> kStandardDips = {{"screw_data_in", "FlatH", 14},
-                                        {"screw_data_in", "OvalH", 14}};
+                                        {"screw_data_in", "OvalH", 14},
+                                        {"Box Wrench", "D", 9}};
 
 bool standardDip(const std::string& table, const std::string& column, size_t row) {
     for (const Dip& d : kStandardDips)
@@ -251,23 +254,31 @@ bool standardDip(const std::string& table, const std::string& column, size_t row
     return false;
 }
 
+// The filled cells of a column never shrink from one size to the next, except at a printed
+// dip, which must still be there: a dip that has gone means the list above is out of date.
+void expectGrowsWithSize(const Csv& t, const std::string& table, const std::string& column) {
+    std::optional<double> last;
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+        const auto v = number(t, r, column);
+        if (!v)
+            continue;
+        if (last && standardDip(table, column, r + 1)) {
+            EXPECT_LT(*v, *last) << table << " " << column << " row " << r + 1
+                                 << " is listed as a printed dip but does not shrink";
+        } else if (last) {
+            EXPECT_GE(*v, *last) << table << " " << column << " shrinks at row " << r + 1;
+        }
+        last = v;
+    }
+}
+
 class HeadStyleCheck : public ::testing::TestWithParam<HeadStyle> {};
 
 TEST_P(HeadStyleCheck, GrowsWithSizeAndIsWiderThanHigh) {
     const HeadStyle& hs = GetParam();
     const Csv t = readCsv(hs.table);
-    for (const std::string& column : {hs.height, hs.width}) {
-        std::optional<double> last;
-        for (size_t r = 0; r < t.rows.size(); ++r) {
-            const auto v = number(t, r, column);
-            if (!v)
-                continue;
-            if (last && !standardDip(hs.table, column, r + 1)) {
-                EXPECT_GE(*v, *last) << hs.table << " " << column << " shrinks at row " << r + 1;
-            }
-            last = v;
-        }
-    }
+    for (const std::string& column : {hs.height, hs.width})
+        expectGrowsWithSize(t, hs.table, column);
     for (size_t r = 0; r < t.rows.size(); ++r) {
         const auto h = number(t, r, hs.height), w = number(t, r, hs.width);
         if (h && w) {
@@ -350,6 +361,21 @@ TEST(BoxWrench, OpeningsAreTheListsOpenings) {
     ASSERT_EQ(t.rows.size(), kWrenchOpenings.size());
     for (size_t r = 0; r < t.rows.size(); ++r)
         EXPECT_EQ(t.rows[r][0].value_or(""), kWrenchOpenings[r]) << "row " << r + 1;
+}
+
+// Head thickness D and wall clearance A grow with the opening; A, measured from the bolt centre,
+// must clear at least the ring around the opening, so it exceeds half the opening.
+TEST(BoxWrench, HeadAndClearanceGrowWithTheOpening) {
+    const Csv t = readCsv("Box Wrench");
+    for (const std::string column : {"D", "A"})
+        expectGrowsWithSize(t, "Box Wrench", column);
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+        const auto a = number(t, r, "A"), opening = number(t, r, "WO");
+        if (a && opening) {
+            EXPECT_GT(*a, *opening / 2) << "Box Wrench row " << r + 1 << ": A " << *a
+                                        << " does not clear the opening " << *opening;
+        }
+    }
 }
 
 // Major diameter and basic minor diameter of the internal thread of a Unified tap such as

@@ -1,14 +1,18 @@
 // data/SOURCES.md and the web page's reference-data fragment both summarise every table: its
 // standards, its derived columns and the columns that hold no value at all. These checks keep
-// the two summaries in step with each other and with the CSV files they describe.
+// the two summaries in step with each other and with the CSV files they describe. SOURCES.md
+// also gives every column one "Provenance COLUMN: TEXT" line, which the build copies into the
+// database for the fields' tooltips; the checks keep those lines complete and truthful.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,31 +56,78 @@ Names nameList(const std::string& text) {
     return out;
 }
 
-// Each table's section is "## <table>", its first non-blank line the Summary line.
+struct Provenance {
+    std::string column, text;
+    bool belowSummary; // in the unbroken run of lines directly below the Summary line
+};
+
+// Each table's section is "## <table>", its first non-blank line the Summary line. A provenance
+// line is any line starting "Provenance ", as the build tool reads it, wherever it stands.
 struct SourcesMd {
     Names headings;
     std::map<std::string, Summary> summaries;
+    std::map<std::string, std::vector<Provenance>> provenance; // by section; "" before any
 };
 
 SourcesMd readSourcesMd() {
     static const std::regex kSummary(R"(^Summary: standards (.*); derived (.*); blank (.*)$)");
+    static const std::string kLead = "Provenance ";
     std::stringstream in(readFile(std::string(KESTRIX_DATA_DIR) + "/SOURCES.md"));
     SourcesMd md;
-    std::string heading;
-    for (std::string line; std::getline(in, line);) {
-        line = trim(line);
-        if (line.rfind("## ", 0) == 0) {
-            heading = line.substr(3);
-            md.headings.insert(heading);
+    std::string section;
+    bool awaitingSummary = false, inBlock = false;
+    for (std::string raw; std::getline(in, raw);) {
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        if (raw.rfind(kLead, 0) == 0) {
+            const auto colon = raw.find(": ", kLead.size());
+            const std::string column = raw.substr(kLead.size(), colon - kLead.size());
+            const std::string text = colon == std::string::npos ? "" : raw.substr(colon + 2);
+            md.provenance[section].push_back({column, text, inBlock});
             continue;
         }
-        if (line.empty() || heading.empty())
+        inBlock = false;
+        const std::string line = trim(raw);
+        if (line.rfind("## ", 0) == 0) {
+            section = line.substr(3);
+            md.headings.insert(section);
+            awaitingSummary = true;
             continue;
-        if (std::smatch m; std::regex_match(line, m, kSummary))
-            md.summaries[heading] = {nameList(m[1]), nameList(m[2]), nameList(m[3])};
-        heading.clear();
+        }
+        if (line.empty() || !awaitingSummary)
+            continue;
+        if (std::smatch m; std::regex_match(line, m, kSummary)) {
+            md.summaries[section] = {nameList(m[1]), nameList(m[2]), nameList(m[3])};
+            inBlock = true;
+        }
+        awaitingSummary = false;
     }
     return md;
+}
+
+// The three forms a tooltip text takes.
+enum class Form { Read, Derived, Blank, Malformed };
+
+Form formOf(const std::string& text) {
+    // "<standard> <table>, <dimension>; <max|min|nominal|reference>; <unit>"
+    static const std::regex kRead(R"(^[^;]+, [^;]+; (max|min|nominal|reference); [^;]+$)");
+    static const std::regex kDerived(R"(^derived: .+; [^;]+$)"); // formula and inputs; unit
+    static const std::regex kBlank(R"(^no public source: left blank( \(.+\))?$)");
+    if (std::regex_match(text, kDerived))
+        return Form::Derived;
+    if (std::regex_match(text, kBlank))
+        return Form::Blank;
+    if (std::regex_match(text, kRead))
+        return Form::Read;
+    return Form::Malformed;
+}
+
+// Characters, not bytes: the texts hold "…" and "°".
+size_t characters(const std::string& utf8) {
+    size_t n = 0;
+    for (unsigned char ch : utf8)
+        n += (ch & 0xC0) != 0x80;
+    return n;
 }
 
 // One <tr> per table: name, what it holds, standards, derived, blank.
@@ -170,6 +221,53 @@ TEST_P(SourcesInStep, SummariesAgreeWithEachOtherAndWithTheCsv) {
             << table << ": derived column " << column << " is not in the CSV header";
 }
 
+// A tooltip for every field: one line per CSV column, in header order, directly below the
+// Summary line, saying what the Summary and the CSV say about that column.
+TEST_P(SourcesInStep, OneProvenanceLinePerColumnAgreeingWithSummaryAndCsv) {
+    const std::string& table = GetParam();
+    const SourcesMd md = readSourcesMd();
+    ASSERT_TRUE(md.summaries.count(table))
+        << "section " << table << " does not start with a Summary line";
+    const Summary& doc = md.summaries.at(table);
+    const CsvColumns csv = readCsvColumns(table);
+    const std::vector<Provenance> lines =
+        md.provenance.count(table) ? md.provenance.at(table) : std::vector<Provenance>{};
+
+    std::map<std::string, int> count;
+    std::vector<std::string> order;
+    for (const Provenance& p : lines) {
+        ++count[p.column];
+        order.push_back(p.column);
+        EXPECT_TRUE(p.belowSummary)
+            << table << ": the line for " << p.column << " is not directly below the Summary line";
+    }
+    for (const auto& column : csv.names)
+        EXPECT_EQ(count[column], 1) << table << ": provenance lines for column " << column;
+    EXPECT_EQ(order, csv.names) << table << ": provenance lines not in the CSV's column order";
+
+    for (const Provenance& p : lines) {
+        const auto at = std::find(csv.names.begin(), csv.names.end(), p.column);
+        if (at == csv.names.end()) {
+            ADD_FAILURE() << table << ": provenance for " << p.column << ", which is no column";
+            continue;
+        }
+        const bool filled = csv.filled[size_t(at - csv.names.begin())];
+        const Form form = formOf(p.text);
+        const std::string where = table + " " + p.column + ": \"" + p.text + "\"";
+        EXPECT_NE(form, Form::Malformed) << where << " is none of the three forms";
+        EXPECT_LE(characters(p.text), 160u) << where << " is too long for a tooltip";
+        EXPECT_EQ(form == Form::Derived, doc.derived.count(p.column) == 1)
+            << where << " vs. the Summary's derived columns";
+        EXPECT_EQ(form == Form::Blank, doc.blank.count(p.column) == 1)
+            << where << " vs. the Summary's blank columns";
+        if (form == Form::Blank) {
+            EXPECT_FALSE(filled) << where << ", yet the CSV column holds values";
+        } else {
+            EXPECT_TRUE(filled) << where << ", yet the CSV column is empty in every row";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, SourcesInStep, ::testing::ValuesIn(kTables),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
@@ -186,6 +284,10 @@ TEST(SourcesSummaries, NoneForAnUnknownTable) {
         EXPECT_TRUE(known.count(table)) << "SOURCES.md summarises unknown table " << table;
     for (const auto& [table, rows] : readFragment())
         EXPECT_TRUE(known.count(table)) << "fragment has a row for unknown table " << table;
+    // The build tool rejects provenance outside a table's section.
+    for (const auto& [section, lines] : readSourcesMd().provenance)
+        EXPECT_TRUE(known.count(section))
+            << lines.size() << " provenance line(s) under \"" << section << "\", which is no table";
 }
 
 } // namespace
