@@ -5,7 +5,11 @@ PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
 libsqlite3-dev mdbtools-dev libglib2.0-dev
 googletest libgtest-dev libbenchmark-dev
-fonts-liberation xvfb xauth"
+fonts-liberation xvfb xauth
+clang libclang-rt-14-dev
+appstream desktop-file-utils
+dbus at-spi2-core python3-pyatspi
+hyperfine"
 
 missing=""
 for p in $PACKAGES; do
