@@ -1,5 +1,6 @@
 #include "app/formmain.h"
 
+#include "app/accessible.h"
 #include "app/look.h"
 #include "app/messagebox.h"
 #include "app/pixelfont.h"
@@ -22,8 +23,11 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
+#include <vector>
 
 static void initAppResources() {
     Q_INIT_RESOURCE(app);
@@ -102,12 +106,23 @@ struct FormMainTolvane_Kestrix::Pages {
     calc::TrianglePage* triangle = nullptr;
     calc::TrigPage* trig = nullptr;
     calc::ConvertersPage* converters = nullptr;
+    // Look-up pages not built yet: each builds into its holder, the widget its tab shows.
+    struct Deferred {
+        QWidget* holder;
+        std::function<QWidget*(QWidget* holder)> build;
+    };
+    std::vector<Deferred> deferred;
+    // Form_Load's writes to pages not built yet, in its order; each returns whether its
+    // controls exist, and runs once they do.
+    std::vector<std::function<bool()>> pendingWrites;
+    bool painted = false;
 };
 
 FormMainTolvane_Kestrix::FormMainTolvane_Kestrix(QWidget* parent)
     : QWidget(parent), data_(refdata::ReferenceData::load(QDir::currentPath())),
       ui_(std::make_unique<Ui::FormMainTolvane_Kestrix>()), pages_(std::make_unique<Pages>()) {
     initAppResources();
+    installAccessibleInterfaces();
     ui_->setupUi(this);
     setWindowIcon(renderIcon());
     setFixedSize(768, 464);
@@ -144,35 +159,39 @@ void FormMainTolvane_Kestrix::createPages() {
         const PageSpec& spec = kPageSpecs[i];
         QWidget* page = nullptr;
         refdata::ReferenceData* data = data_.get();
+        std::function<QWidget*(QWidget*)> later;
         switch (int(i)) {
         case ScrewDataInPage:
             page = new refdata::ScrewDataInPage(data, tabs);
             break;
         case ScrewDataMmPage:
-            page = new refdata::ScrewDataMmPage(data, tabs);
+            later = [data](QWidget* at) { return new refdata::ScrewDataMmPage(data, at); };
             break;
         case CounterboredPage:
-            page = new refdata::CounterboredPage(data, tabs);
+            later = [data](QWidget* at) { return new refdata::CounterboredPage(data, at); };
             break;
         case BoxWrenchPage:
-            page = new refdata::BoxWrenchPage(data, tabs);
+            later = [data](QWidget* at) { return new refdata::BoxWrenchPage(data, at); };
             break;
         case OpenEndWrenchPage:
-            page = new refdata::OpenEndWrenchPage(data, tabs);
+            later = [data](QWidget* at) { return new refdata::OpenEndWrenchPage(data, at); };
             break;
         case SocketWrenchPage:
-            page = new refdata::SocketWrenchPage(data, tabs);
+            later = [data](QWidget* at) { return new refdata::SocketWrenchPage(data, at); };
             break;
         case RightAngPage:
-            page = pages_->triangle = new calc::TrianglePage(tabs);
+            later = [this](QWidget* at) { return pages_->triangle = new calc::TrianglePage(at); };
             break;
         case TriFunPage:
-            page = pages_->trig = new calc::TrigPage(tabs);
+            later = [this](QWidget* at) { return pages_->trig = new calc::TrigPage(at); };
             break;
         case DecEquPage:
-            page = pages_->converters = new calc::ConvertersPage(tabs);
-            // The table's half of the same page.
-            new refdata::DecimalTablePanel(data, page);
+            later = [this, data](QWidget* at) {
+                pages_->converters = new calc::ConvertersPage(at);
+                // The table's half of the same page.
+                new refdata::DecimalTablePanel(data, pages_->converters);
+                return pages_->converters;
+            };
             break;
         default:
             break;
@@ -180,6 +199,10 @@ void FormMainTolvane_Kestrix::createPages() {
         if (!page) {
             page = new QWidget(tabs);
             page->setObjectName(QString::fromLatin1(spec.objectName));
+        }
+        if (later) {
+            pages_->deferred.push_back({page, std::move(later)});
+            page->installEventFilter(this);
         }
         const QString caption = QString::fromLatin1(spec.caption);
         if (page->accessibleName().isEmpty())
@@ -205,20 +228,78 @@ void FormMainTolvane_Kestrix::createPages() {
 
 // Runs once, before the window is first shown: each page's start-up writes, in this order.
 void FormMainTolvane_Kestrix::Form_Load() {
-    const auto select = [this](const StartSelection& step) {
-        if (auto* list = findChild<QComboBox*>(QString::fromLatin1(step.list)))
-            list->setCurrentIndex(step.index);
+    // A write to a page that is not built yet waits for the page.
+    const auto write = [this](std::function<bool()> step) {
+        if (!step())
+            pages_->pendingWrites.push_back(std::move(step));
+    };
+    const auto select = [this, write](const StartSelection& step) {
+        write([this, step] {
+            auto* list = findChild<QComboBox*>(QString::fromLatin1(step.list));
+            if (list)
+                list->setCurrentIndex(step.index);
+            return list != nullptr;
+        });
     };
     // 1-6: the screw, counterbore and wrench size lists.
     for (const StartSelection& step : kLookupStart)
         select(step);
     // 7: the triangle page in "Side a and side b" mode.
-    pages_->triangle->applyKnownQuantities(calc::TriangleMode::ab);
+    write([this] {
+        if (pages_->triangle)
+            pages_->triangle->applyKnownQuantities(calc::TriangleMode::ab);
+        return pages_->triangle != nullptr;
+    });
     // 8: the trigonometry page in sine mode.
-    pages_->trig->applyRatioSelection(calc::Ratio::Sine);
+    write([this] {
+        if (pages_->trig)
+            pages_->trig->applyRatioSelection(calc::Ratio::Sine);
+        return pages_->trig != nullptr;
+    });
     // 9: the four socket-drive size lists.
     for (const StartSelection& step : kSocketStart)
         select(step);
+}
+
+void FormMainTolvane_Kestrix::ensurePages() {
+    while (!pages_->deferred.empty())
+        buildPage(pages_->deferred.front().holder);
+}
+
+void FormMainTolvane_Kestrix::buildPage(QWidget* holder) {
+    auto& deferred = pages_->deferred;
+    const auto it = std::find_if(deferred.begin(), deferred.end(),
+                                 [holder](const auto& d) { return d.holder == holder; });
+    if (it == deferred.end())
+        return;
+    const auto build = std::move(it->build);
+    deferred.erase(it);
+    holder->removeEventFilter(this);
+    QWidget* page = build(holder);
+    if (page->geometry().topLeft() == QPoint(0, 0) && page->size() == QSize(755, 409))
+        page->setGeometry(holder->rect());
+    page->show();
+    // Form_Load's writes that waited for this page, in their order (a selection runs its
+    // Click now).
+    auto& pending = pages_->pendingWrites;
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [](const auto& w) { return w(); }),
+                  pending.end());
+}
+
+bool FormMainTolvane_Kestrix::eventFilter(QObject* watched, QEvent* event) {
+    // A page is built at the latest when its tab shows it.
+    if (event->type() == QEvent::Show)
+        buildPage(qobject_cast<QWidget*>(watched));
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormMainTolvane_Kestrix::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (pages_->painted)
+        return;
+    pages_->painted = true;
+    // The other pages are built once the first one is on screen.
+    QTimer::singleShot(0, this, &FormMainTolvane_Kestrix::ensurePages);
 }
 
 void FormMainTolvane_Kestrix::showEvent(QShowEvent* event) {

@@ -32,16 +32,23 @@ public:
     // What went wrong reading the database at start-up; empty when all is well.
     QStringList startupErrors() const;
 
+    // The first page is built with the window, the other look-up pages when their tab is
+    // first shown or right after the first paint; this builds any still missing now.
+    void ensurePages();
+
 public slots:
     // "EXIT": closes the window and ends the program with exit code 0, asking nothing.
     void CommandExit_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createPages();
     void Form_Load();
+    void buildPage(QWidget* holder);
     void reportStartupErrors();
 
     std::unique_ptr<refdata::ReferenceData> data_;

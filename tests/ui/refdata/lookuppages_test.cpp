@@ -80,6 +80,7 @@ class LookupPagesTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_->ensurePages();
     }
 
     void showPageOf(QWidget* control) {
@@ -198,6 +199,23 @@ private slots:
         QVERIFY(!child<QLineEdit>("txtWO")->isVisibleTo(window_.get()));
         QCOMPARE(child<QLineEdit>("txtWO")->text(), QStringLiteral(".156"));
         expectOneDrive(0);
+    }
+
+    // A page built when its tab is first shown starts as the start-up left it.
+    void aPageBuiltLaterStartsAsStartUpLeftIt() {
+        window_.reset();
+        window_ = std::make_unique<FormMainTolvane_Kestrix>();
+        QVERIFY(!window_->findChild<QComboBox*>("ComboScrDatMM"));
+        window_->tabs()->setCurrentIndex(1);
+        window_->show();
+        auto* list = window_->findChild<QComboBox*>("ComboScrDatMM");
+        QVERIFY(list && list->isVisible());
+        QVERIFY(!window_->findChild<QComboBox*>("ComboCB_in")); // not shown yet, not built
+        QCOMPARE(list->currentText(), QStringLiteral("M4"));
+        QCOMPARE(window_->findChild<QLineEdit*>("txtSocketFlatWmm")->text(),
+                 fixtureText("screw_data_mm", "SocketFlatWmm", 6));
+        window_->ensurePages();
+        expectRows(kStartRows);
     }
 
     void listsHoldTheirSizes_data() {
