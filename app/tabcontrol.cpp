@@ -3,13 +3,18 @@
 #include "app/look.h"
 #include "app/pixelfont.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyleOptionFocusRect>
 
+#include <QPointer>
+
 #include <algorithm>
+#include <map>
 
 namespace tk::app {
 
@@ -169,7 +174,123 @@ private:
     mutable std::vector<int> natural_;
 };
 
+// One tab of a row. The parked tab answers too (the tab bar reports its selection), but hidden
+// and disabled, and its row does not count it among its children.
+class TabControl::TabAccessible final : public QAccessibleInterface,
+                                        public QAccessibleActionInterface {
+public:
+    TabAccessible(RowBar* bar, int index) : bar_(bar), index_(index) {}
+
+    bool isValid() const override { return bar_ != nullptr && index_ < bar_->count(); }
+    QObject* object() const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.invisible = !bar_->isVisible() || !bar_->isTabVisible(index_);
+        s.disabled = !bar_->isEnabled() || !bar_->isTabEnabled(index_);
+        s.selectable = !s.disabled;
+        s.selected = index_ == bar_->currentIndex() && !s.invisible;
+        s.focusable = bar_->focusPolicy() != Qt::NoFocus;
+        s.focused = s.selected && bar_->hasFocus();
+        return s;
+    }
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const QRect tab = bar_->tabRect(index_);
+        return {bar_->mapToGlobal(tab.topLeft()), tab.size()};
+    }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid())
+            return {};
+        switch (t) {
+        case QAccessible::Name:
+            return bar_->tabText(index_);
+        case QAccessible::Description:
+            return bar_->tabToolTip(index_);
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(bar_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        // As a click does: the row tells the control.
+        if (isValid() && action == pressAction() && index_ < bar_->realCount())
+            bar_->setCurrentIndex(index_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<RowBar> bar_;
+    int index_;
+};
+
+class TabControl::RowAccessible final : public QAccessibleWidget {
+public:
+    explicit RowAccessible(RowBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~RowAccessible() override {
+        for (const auto& [index, id] : tabs_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return bar()->realCount(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= bar()->count())
+            return nullptr;
+        if (const auto it = tabs_.find(index); it != tabs_.end())
+            return QAccessible::accessibleInterface(it->second);
+        auto* tab = new TabAccessible(bar(), index);
+        tabs_[index] = QAccessible::registerAccessibleInterface(tab);
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (const auto& [index, id] : tabs_) {
+            if (QAccessible::accessibleInterface(id) == child)
+                return index;
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface* tab = child(i);
+            if (tab->rect().contains(x, y))
+                return tab;
+        }
+        return nullptr;
+    }
+
+private:
+    RowBar* bar() const { return static_cast<RowBar*>(widget()); }
+    mutable std::map<int, QAccessible::Id> tabs_;
+};
+
+QAccessibleInterface* TabControl::accessibleRow(const QString&, QObject* object) {
+    if (auto* bar = dynamic_cast<RowBar*>(object))
+        return new RowAccessible(bar);
+    return nullptr;
+}
+
 TabControl::TabControl(QWidget* parent) : QWidget(parent) {
+    static const bool accessible = (QAccessible::installFactory(&TabControl::accessibleRow), true);
+    Q_UNUSED(accessible);
     paintGrey(this);
     auto addShortcut = [this](QKeySequence keys, void (TabControl::*slot)()) {
         auto* shortcut = new QShortcut(keys, this);

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class QAccessibleInterface;
+
 namespace tk::app {
 
 class TabControl final : public QWidget {
@@ -55,6 +57,10 @@ protected:
 private:
     class RowBar;
     friend class RowBar;
+    // What screen readers see of a row: its page tabs, never the parked one.
+    class RowAccessible;
+    class TabAccessible;
+    static QAccessibleInterface* accessibleRow(const QString& key, QObject* object);
 
     RowBar* ensureRow(int r);
     void step(int delta, bool wrap);

@@ -137,11 +137,17 @@ std::optional<Decoded> decode(std::string_view stream) {
         case 'T': {
             TableRows table;
             table.name = std::string(rec->payload);
+            // A record whose tag is there may still be cut short.
             while (in.peekTag() == 'C') {
-                table.columns.emplace_back(in.next()->payload);
+                const auto column = in.next();
+                if (!column) {
+                    return std::nullopt;
+                }
+                table.columns.emplace_back(column->payload);
             }
             while (in.peekTag() == 'R') {
-                if (!in.next()->payload.empty()) {
+                const auto marker = in.next();
+                if (!marker || !marker->payload.empty()) {
                     return std::nullopt;
                 }
                 auto& row = table.rows.emplace_back();

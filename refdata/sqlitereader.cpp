@@ -1,6 +1,7 @@
 #include "calc/core/number.h"
 #include "refdata/reader_p.h"
 
+#include <QDeadlineTimer>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -63,6 +64,16 @@ Cell cellOf(sqlite3_stmt* stmt, int column) {
     }
 }
 
+// A damaged or crafted file (a recursive view, say) can keep a query going without end: the
+// whole read gets the Jet reader's default time and output limit, and no value may be huge.
+constexpr int timeLimitMs = 5000;
+constexpr qint64 maxReadBytes = qint64(64) << 20;
+constexpr int maxValueBytes = 1 << 20;
+
+int pastDeadline(void* deadline) {
+    return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
+}
+
 } // namespace
 
 ReadResult readSqlite(const QString& path, const QStringList& tables) {
@@ -75,6 +86,10 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         result.error = QStringLiteral("SQLite cannot open it (%1)").arg(db.error());
         return result;
     }
+    QDeadlineTimer deadline(timeLimitMs);
+    sqlite3_progress_handler(db.get(), 1000, pastDeadline, &deadline);
+    sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, maxValueBytes);
+    qint64 readBytes = 0;
     for (const QString& table : tables) {
         Statement exists(db.get(), "SELECT name FROM sqlite_schema WHERE type IN ('table', "
                                    "'view') AND name = ?1 COLLATE NOCASE");
@@ -108,8 +123,23 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
             row.reserve(std::size_t(columns));
             for (int c = 0; c < columns; ++c) {
                 row.push_back(cellOf(select.get(), c));
+                // The cell's text and its bookkeeping.
+                readBytes += sqlite3_column_bytes(select.get(), c) + qint64(sizeof(Cell));
             }
             records.rows.push_back(std::move(row));
+            if (readBytes > maxReadBytes) {
+                result.error = QStringLiteral("it holds more than %1 MiB of values (the file may "
+                                              "be damaged)")
+                                   .arg(maxReadBytes >> 20);
+                return result;
+            }
+        }
+        if (rc == SQLITE_INTERRUPT) {
+            result.error = QStringLiteral("reading table \"%1\" took more than %2 seconds (the "
+                                          "file may be damaged)")
+                               .arg(table)
+                               .arg(timeLimitMs / 1000);
+            return result;
         }
         if (rc != SQLITE_DONE) {
             result.error =

@@ -2,11 +2,16 @@
 #include "calc/core/number.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -86,4 +91,111 @@ void BM_Convert(benchmark::State& state) {
 }
 BENCHMARK(BM_Convert)->DenseRange(0, 1);
 
+// The number core against the bare standard conversions it is built on: the same texts read,
+// the same values written. Each pair's ratio of medians is printed after the run.
+
+// Texts both readers take whole: no blanks, no "&H", no "D" exponent.
+const std::array<std::string_view, 8> kPlainTexts{"2.0",   "12.5", "-3.25E-07", "3.14159265358979",
+                                                  ".0135", "0.5",  "1234.5678", "33.69"};
+const std::array<double, 8> kValues{0.5,    33.69, 1.0 / 3.0,  1.5e-7,
+                                    3.6056, 25.4,  123456.789, 0.0135};
+
+void BM_ReadCore(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string_view text : kPlainTexts)
+            benchmark::DoNotOptimize(textToNumber(text));
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kPlainTexts.size()));
+}
+
+void BM_ReadFromChars(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string_view text : kPlainTexts) {
+            double x = 0;
+            std::from_chars(text.data(), text.data() + text.size(), x);
+            benchmark::DoNotOptimize(x);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kPlainTexts.size()));
+}
+
+void BM_WriteCore(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const double x : kValues)
+            benchmark::DoNotOptimize(numberToText(x));
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kValues.size()));
+}
+
+// 15 significant digits, as the core writes them.
+void BM_WriteToChars(benchmark::State& state) {
+    std::array<char, 40> buf{};
+    for (auto _ : state) {
+        for (double x : kValues) {
+            benchmark::DoNotOptimize(x);
+            const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), x,
+                                           std::chars_format::general, 15);
+            benchmark::DoNotOptimize(end.ptr);
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kValues.size()));
+}
+
+// Repeated so the ratio rests on medians, not on one noisy run.
+constexpr int kPairRepetitions = 9;
+BENCHMARK(BM_ReadCore)->Repetitions(kPairRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadFromChars)->Repetitions(kPairRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteCore)->Repetitions(kPairRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteToChars)->Repetitions(kPairRepetitions)->ReportAggregatesOnly(true);
+
+struct Pair {
+    const char* label;
+    const char* core;
+    const char* bare;
+};
+constexpr std::array<Pair, 2> kPairs{
+    {{"text-to-number / std::from_chars", "BM_ReadCore", "BM_ReadFromChars"},
+     {"number-to-text / std::to_chars", "BM_WriteCore", "BM_WriteToChars"}}};
+
+// The console report, then one line per pair: the ratio of the median CPU times.
+class PairReporter final : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, so the ratio lines stay plain text in a file.
+    PairReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median" || run.run_type == Run::RT_Iteration)
+                medians_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const Pair& pair : kPairs) {
+            const auto core = medians_.find(pair.core);
+            const auto bare = medians_.find(pair.bare);
+            if (core == medians_.end() || bare == medians_.end() || bare->second <= 0)
+                continue;
+            std::printf("RATIO %-34s %5.2f (target <= 3)\n", pair.label,
+                        core->second / bare->second);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
 } // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    PairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

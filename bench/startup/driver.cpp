@@ -1,10 +1,10 @@
-// startup-bench [-n RUNS] [-C FOLDER] PROGRAM FLOOR
+// startup-bench [-n RUNS] [-C FOLDER] PROGRAM [-C FOLDER] FLOOR
 //
-// Starts PROGRAM and FLOOR alternately RUNS times each (after one warm-up run of each), in
-// FOLDER (default: the current one), under the offscreen platform unless QT_QPA_PLATFORM is
-// set. Each child prints the CLOCK_MONOTONIC time of its first paint and exits. Reports the
-// median time from start to first paint, the ratio PROGRAM / FLOOR and the median peak resident
-// memory (wait4 ru_maxrss).
+// Starts PROGRAM and FLOOR alternately RUNS times each (after one warm-up run of each), each in
+// the FOLDER named before it (default: the current one), under the offscreen platform unless
+// QT_QPA_PLATFORM is set. Each child prints the CLOCK_MONOTONIC time of its first paint and exits.
+// Reports the median time from start to first paint, the ratio PROGRAM / FLOOR and the median peak
+// resident memory (wait4 ru_maxrss).
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -97,31 +97,36 @@ int main(int argc, char* argv[]) {
     int runs = 30;
     std::string folder;
     std::vector<std::string> programs;
+    // The same program against itself on another database: each runs in its own folder.
+    std::vector<std::string> folders;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-n" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "-C" && i + 1 < argc)
             folder = argv[++i];
-        else
+        else {
             programs.push_back(absolute(arg));
+            folders.push_back(folder);
+        }
     }
     if (programs.size() != 2) {
-        std::fprintf(stderr, "usage: %s [-n RUNS] [-C FOLDER] PROGRAM FLOOR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [-n RUNS] [-C FOLDER] PROGRAM [-C FOLDER] FLOOR\n",
+                     argv[0]);
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     std::vector<Sample> samples[2];
     Sample warmUp;
-    for (const std::string& program : programs) {
-        if (!runOnce(program, folder, warmUp))
+    for (std::size_t p = 0; p < 2; ++p) {
+        if (!runOnce(programs[p], folders[p], warmUp))
             return 1;
     }
     for (int r = 0; r < runs; ++r) {
         for (std::size_t p = 0; p < 2; ++p) {
             Sample s;
-            if (!runOnce(programs[p], folder, s))
+            if (!runOnce(programs[p], folders[p], s))
                 return 1;
             samples[p].push_back(s);
         }

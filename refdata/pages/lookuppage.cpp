@@ -4,6 +4,7 @@
 #include "refdata/pages/binding.h"
 #include "refdata/referencedata.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,7 +88,10 @@ void applyDesign(QWidget* page) {
 void prepareSizeList(QComboBox* list) {
     list->setCurrentIndex(-1);
     list->setInsertPolicy(QComboBox::NoInsert);
+    // The drop-down and the text field are read out under the list's own name.
+    list->view()->setAccessibleName(list->accessibleName());
     if (QLineEdit* text = list->lineEdit()) {
+        text->setAccessibleName(list->accessibleName());
         list->setCompleter(nullptr);
         // The list would select an item whose text was typed once editing ends.
         QObject::disconnect(text, &QLineEdit::editingFinished, list, nullptr);

@@ -1,0 +1,106 @@
+#include "checks.h"
+
+#include "refdata/catalogue.h"
+#include "refdata/reader.h"
+#include "refdata/referencedata.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace tk::fuzz {
+namespace {
+
+using namespace refdata;
+
+QStringList requestedTables() {
+    QStringList tables;
+    for (const auto& spec : catalogue()) {
+        tables << QString::fromUtf8(spec.table);
+    }
+    return tables << QString::fromLatin1(provenanceTable);
+}
+
+QString writeDatabase(const QString& dir, const QByteArray& bytes) {
+    const QString path = QDir(dir).filePath(QString::fromLatin1(databaseFileName));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        return {};
+    }
+    return path;
+}
+
+// A message, or each requested table exactly once (read or missing) with rows as wide as
+// their columns.
+std::string checkRead(const ReadResult& read, const QStringList& tables) {
+    if (!read.error.isEmpty()) {
+        return read.error.trimmed().isEmpty() ? "a blank error message" : std::string();
+    }
+    for (const QString& table : tables) {
+        const bool found = read.tables.contains(table);
+        if (int(found) + read.missingTables.count(table) != 1) {
+            return "table \"" + table.toStdString() + "\" is not exactly once read or missing";
+        }
+    }
+    if (read.tables.size() + std::size_t(read.missingTables.size()) != std::size_t(tables.size())) {
+        return "tables that were not asked for";
+    }
+    for (const auto& [name, records] : read.tables) {
+        for (const Row& row : records.rows) {
+            if (row.size() != std::size_t(records.columns.size())) {
+                return "a row of \"" + name.toStdString() + "\" is not as wide as its columns";
+            }
+        }
+    }
+    return {};
+}
+
+std::string readAndLoad(const QString& dir, const QByteArray& bytes, const ReadOptions& options,
+                        bool load) {
+    const QString path = writeDatabase(dir, bytes);
+    if (path.isEmpty()) {
+        return "cannot write the scratch database";
+    }
+    const QStringList tables = requestedTables();
+    if (auto failure = checkRead(readDatabase(path, tables, options), tables); !failure.empty()) {
+        return failure;
+    }
+    if (!load) {
+        return {};
+    }
+    // The program's own load on the same file: it must come through with a data source for
+    // every table, whatever it says about the file.
+    const auto data = ReferenceData::load(dir, {options, dir});
+    for (const auto& spec : catalogue()) {
+        if (data->source(spec.id) == nullptr) {
+            return std::string("no data source for ") + spec.table;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string checkSqlite(std::string_view input, const QString& dir) {
+    static const QByteArray magic("SQLite format 3", 16);
+    QByteArray bytes(input.data(), qsizetype(input.size()));
+    if (!bytes.startsWith(magic)) {
+        bytes.prepend(magic);
+    }
+    return readAndLoad(dir, bytes, {}, true);
+}
+
+std::string checkJet(std::string_view input, const QString& dir, const QString& reader) {
+    static const QByteArray header("\x00\x01\x00\x00Standard Jet DB\x00\x01", 0x15);
+    constexpr qsizetype page = 4096;
+    QByteArray bytes = header + QByteArray(input.data(), qsizetype(input.size())).mid(0x15);
+    // Whole pages, so libmdb gets to read every input rather than the length check refusing it.
+    bytes.append((page - bytes.size() % page) % page, '\0');
+    ReadOptions options;
+    options.jetReader = reader;
+    options.jetTimeoutMs = 2000;
+    // One child run per input: loading a second time would only repeat it.
+    return readAndLoad(dir, bytes, options, false);
+}
+
+} // namespace tk::fuzz
