@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace tk::calc {
@@ -54,9 +55,68 @@ constexpr std::size_t kMaxDigits = 800;
 // Decimal exponents of the first significant digit beyond these are far outside double range.
 constexpr std::int64_t kExponentLimit = 400;
 
+// Box texts are nearly always a plain decimal such as "12.5" or "-3.25E-07", which from_chars
+// reads as it stands, so they skip the copies the full grammar makes. Anything else gives nullopt
+// for the full reading: blanks, "&H"/"&O", a "D" exponent, an exponent letter without digits, a
+// rest after the number, a value out of range, and texts longer than any box holds (so its digit
+// and exponent limits stay the only ones).
+std::optional<double> readPlainDecimal(std::string_view text) {
+    constexpr std::size_t kMaxPlainLength = 64;
+    if (text.size() > kMaxPlainLength) {
+        return std::nullopt;
+    }
+    const char* first = text.data();
+    const char* const end = first + text.size();
+    const char* p = first;
+    if (p != end && (*p == '+' || *p == '-')) {
+        // from_chars takes '-' but not '+'.
+        if (*p == '+') {
+            ++first;
+        }
+        ++p;
+    }
+    const auto skipDigits = [&p, end] {
+        const char* const from = p;
+        while (p != end && isDigit(*p)) {
+            ++p;
+        }
+        return p - from;
+    };
+    auto mantissaDigits = skipDigits();
+    if (p != end && *p == '.') {
+        ++p;
+        mantissaDigits += skipDigits();
+    }
+    if (mantissaDigits == 0) {
+        return std::nullopt;
+    }
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-')) {
+            ++p;
+        }
+        if (skipDigits() == 0) {
+            return std::nullopt;
+        }
+    }
+    if (p != end) {
+        return std::nullopt;
+    }
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(first, end, value);
+    if (ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 } // namespace
 
 double textToNumber(std::string_view text) {
+    if (const auto plain = readPlainDecimal(text)) {
+        return *plain;
+    }
+
     std::string s;
     s.reserve(text.size());
     for (const char ch : text) {
