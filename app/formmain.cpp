@@ -100,6 +100,12 @@ QIcon renderIcon() {
     return icon;
 }
 
+// Builds a look-up page of class Page into the holder it is given.
+template <typename Page>
+std::function<QWidget*(QWidget*)> lookupPage(refdata::ReferenceData* data) {
+    return [data](QWidget* holder) { return new Page(data, holder); };
+}
+
 } // namespace
 
 struct FormMainTolvane_Kestrix::Pages {
@@ -165,19 +171,19 @@ void FormMainTolvane_Kestrix::createPages() {
             page = new refdata::ScrewDataInPage(data, tabs);
             break;
         case ScrewDataMmPage:
-            later = [data](QWidget* at) { return new refdata::ScrewDataMmPage(data, at); };
+            later = lookupPage<refdata::ScrewDataMmPage>(data);
             break;
         case CounterboredPage:
-            later = [data](QWidget* at) { return new refdata::CounterboredPage(data, at); };
+            later = lookupPage<refdata::CounterboredPage>(data);
             break;
         case BoxWrenchPage:
-            later = [data](QWidget* at) { return new refdata::BoxWrenchPage(data, at); };
+            later = lookupPage<refdata::BoxWrenchPage>(data);
             break;
         case OpenEndWrenchPage:
-            later = [data](QWidget* at) { return new refdata::OpenEndWrenchPage(data, at); };
+            later = lookupPage<refdata::OpenEndWrenchPage>(data);
             break;
         case SocketWrenchPage:
-            later = [data](QWidget* at) { return new refdata::SocketWrenchPage(data, at); };
+            later = lookupPage<refdata::SocketWrenchPage>(data);
             break;
         case RightAngPage:
             later = [this](QWidget* at) { return pages_->triangle = new calc::TrianglePage(at); };
@@ -276,8 +282,7 @@ void FormMainTolvane_Kestrix::buildPage(QWidget* holder) {
     deferred.erase(it);
     holder->removeEventFilter(this);
     QWidget* page = build(holder);
-    if (page->geometry().topLeft() == QPoint(0, 0) && page->size() == QSize(755, 409))
-        page->setGeometry(holder->rect());
+    page->setGeometry(holder->rect());
     page->show();
     // Form_Load's writes that waited for this page, in their order (a selection runs its
     // Click now).

@@ -122,7 +122,7 @@ namespace {
 constexpr std::array<const char*, SocketWrenchPage::driveCount> kDriveCaptions{".250", ".375",
                                                                                ".500", ".750"};
 // Field letters in the order the drive switch shows or hides them.
-constexpr char kFieldLetters[] = "NMKLP";
+constexpr char kFieldLetters[] = {'N', 'M', 'K', 'L', 'P'};
 } // namespace
 
 SocketWrenchPage::SocketWrenchPage(ReferenceData* data, QWidget* parent)
@@ -131,6 +131,14 @@ SocketWrenchPage::SocketWrenchPage(ReferenceData* data, QWidget* parent)
     prepare();
     lists_ = {ui_->ComboSDrive_250, ui_->ComboSDrive_375, ui_->ComboSDrive_500,
               ui_->ComboSDrive_750};
+    for (std::size_t l = 0; l < fields_.size(); ++l) {
+        for (int d = 0; d < driveCount; ++d) {
+            const auto name =
+                QStringLiteral("txt%1s%2").arg(QLatin1Char(kFieldLetters[l])).arg(d + 1);
+            fields_[l][std::size_t(d)] = findChild<QLineEdit*>(name);
+            Q_ASSERT(fields_[l][std::size_t(d)]);
+        }
+    }
     onClick(ui_->ComboSDrive_250, this, &SocketWrenchPage::ComboSDrive_250_Click);
     onClick(ui_->ComboSDrive_375, this, &SocketWrenchPage::ComboSDrive_375_Click);
     onClick(ui_->ComboSDrive_500, this, &SocketWrenchPage::ComboSDrive_500_Click);
@@ -180,12 +188,9 @@ void SocketWrenchPage::driveSwitch(int drive) {
     ui_->TxtSW_SDrive->setText(QString::fromLatin1(kDriveCaptions[std::size_t(drive)]));
     for (int d = 0; d < driveCount; ++d)
         lists_[std::size_t(d)]->setVisible(d == drive);
-    for (const char* letter = kFieldLetters; *letter != '\0'; ++letter) {
-        for (int d = 0; d < driveCount; ++d) {
-            const QString name = QStringLiteral("txt%1s%2").arg(QLatin1Char(*letter)).arg(d + 1);
-            if (auto* field = findChild<QLineEdit*>(name))
-                field->setVisible(d == drive);
-        }
+    for (const auto& letter : fields_) {
+        for (int d = 0; d < driveCount; ++d)
+            letter[std::size_t(d)]->setVisible(d == drive);
     }
 }
 

@@ -112,6 +112,8 @@ private:
 
     std::unique_ptr<Ui::SocketWrenchPage> ui_;
     std::array<QComboBox*, driveCount> lists_{};
+    // The bound fields in the order the drive switch writes them: by letter, then by drive.
+    std::array<std::array<QLineEdit*, driveCount>, 5> fields_{};
 };
 
 // The left half of "Decimal Equivalents": the whole table in a read-only grid on its orange

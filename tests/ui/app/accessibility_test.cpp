@@ -6,6 +6,7 @@
 #include "app/look.h"
 #include "app/messagebox.h"
 #include "app/tabcontrol.h"
+#include "tabcaptions.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -31,11 +32,6 @@ using tk::app::FormMainTolvane_Kestrix;
 using tk::app::TabControl;
 
 namespace {
-
-const QStringList kCaptions = {
-    "Screw Data (in)",        "Screw Data (mm)",           "Counterbored Holes",
-    "Right-Angled Triangles", "Trigonometry Functions",    "Decimal Equivalents",
-    "Box Wrench Clearance",   "Open End Wrench Clearance", "Socket Wrendh Clearance"};
 
 // Roles a screen reader announces by name; a cell or a bare panel may be empty.
 const QSet<QAccessible::Role> kNamedRoles = {

@@ -879,17 +879,24 @@ class MonkeyTest : public QObject {
         return {};
     }
 
-    QString checkTriangle() const {
-        int mode = -1;
-        for (const auto& [option, shows] : kTriangleModes) {
+    // What the one checked option of a group shows; -1 when none or more than one is checked.
+    template <std::size_t N>
+    int chosen(const std::array<std::pair<const char*, int>, N>& options) const {
+        int shows = -1;
+        for (const auto& [option, mask] : options) {
             if (child<QRadioButton>(option)->isChecked()) {
-                if (mode >= 0)
-                    return QStringLiteral("two triangle modes are chosen");
-                mode = shows;
+                if (shows >= 0)
+                    return -1;
+                shows = mask;
             }
         }
+        return shows;
+    }
+
+    QString checkTriangle() const {
+        const int mode = chosen(kTriangleModes);
         if (mode < 0)
-            return QStringLiteral("no triangle mode is chosen");
+            return QStringLiteral("not exactly one triangle mode is chosen");
         int visible = 0;
         for (std::size_t q = 0; q < kTriangleQuantities.size(); ++q) {
             auto* box = child(kTriangleQuantities[q].box);
@@ -910,16 +917,9 @@ class MonkeyTest : public QObject {
     }
 
     QString checkTrig() const {
-        int mode = -1;
-        for (const auto& [option, shows] : kRatios) {
-            if (child<QRadioButton>(option)->isChecked()) {
-                if (mode >= 0)
-                    return QStringLiteral("two ratios are chosen");
-                mode = shows;
-            }
-        }
+        const int mode = chosen(kRatios);
         if (mode < 0)
-            return QStringLiteral("no ratio is chosen");
+            return QStringLiteral("not exactly one ratio is chosen");
         for (std::size_t s = 0; s < kTrigSides.size(); ++s) {
             const bool wanted = (mode & (1 << s)) != 0;
             for (const char* name : kTrigSides[s]) {

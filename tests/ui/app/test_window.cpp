@@ -7,6 +7,7 @@
 #include "app/tabcontrol.h"
 #include "app/usercontrol1.h"
 #include "app/webconfig.h"
+#include "tabcaptions.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -29,11 +30,6 @@ using tk::app::FormMainTolvane_Kestrix;
 using tk::app::TabControl;
 
 namespace {
-
-const QStringList kCaptions = {
-    "Screw Data (in)",        "Screw Data (mm)",           "Counterbored Holes",
-    "Right-Angled Triangles", "Trigonometry Functions",    "Decimal Equivalents",
-    "Box Wrench Clearance",   "Open End Wrench Clearance", "Socket Wrendh Clearance"};
 
 // Receives what the desktop would hand to a browser.
 class UrlRecorder : public QObject {
