@@ -1,11 +1,11 @@
 #include "app/formmain.h"
 
-#include "app/accessible.h"
-#include "app/look.h"
-#include "app/messagebox.h"
-#include "app/pixelfont.h"
 #include "app/tabcontrol.h"
 #include "refdata/referencedata.h"
+#include "ui/accessible.h"
+#include "ui/design.h"
+#include "ui/look.h"
+#include "ui/messagebox.h"
 #include "ui_formmain.h"
 
 #include "calc/pages/converterspage.h"
@@ -128,19 +128,19 @@ FormMainTolvane_Kestrix::FormMainTolvane_Kestrix(QWidget* parent)
     : QWidget(parent), data_(refdata::ReferenceData::load(QDir::currentPath())),
       ui_(std::make_unique<Ui::FormMainTolvane_Kestrix>()), pages_(std::make_unique<Pages>()) {
     initAppResources();
-    installAccessibleInterfaces();
+    ui::installAccessibleInterfaces();
     ui_->setupUi(this);
     setWindowIcon(renderIcon());
     setFixedSize(768, 464);
-    paintGrey(this);
+    ui::paintGrey(this);
 
     // The banner: dark-blue text on an opaque light grey, never focused.
     QPalette banner = ui_->LabelTolvane->palette();
     banner.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    banner.setColor(QPalette::Window, kWindowGrey);
+    banner.setColor(QPalette::Window, ui::kWindowGrey);
     ui_->LabelTolvane->setPalette(banner);
     ui_->LabelTolvane->setAutoFillBackground(true);
-    ui::applyPixelFonts(this);
+    ui::applyDesign(this);
 
     connect(ui_->CommandExit, &QPushButton::clicked, this,
             &FormMainTolvane_Kestrix::CommandExit_Click);
@@ -319,11 +319,11 @@ void FormMainTolvane_Kestrix::showEvent(QShowEvent* event) {
 void FormMainTolvane_Kestrix::reportStartupErrors() {
     const QStringList errors = data_->errors();
     connect(data_.get(), &refdata::ReferenceData::errorReported, this,
-            [this](const QString& message) { showMessage(this, message); });
+            [this](const QString& message) { ui::showMessage(this, message); });
     if (errors.isEmpty())
         return;
-    showMessage(this,
-                errors.join(QStringLiteral("\n\n")) + tr("\n\nThe calculators work as usual."));
+    ui::showMessage(this,
+                    errors.join(QStringLiteral("\n\n")) + tr("\n\nThe calculators work as usual."));
 }
 
 void FormMainTolvane_Kestrix::CommandExit_Click() {

@@ -1,7 +1,7 @@
 #include "app/tabcontrol.h"
 
-#include "app/look.h"
-#include "app/pixelfont.h"
+#include "ui/look.h"
+#include "ui/pixelfont.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -139,7 +139,7 @@ private:
 
     void paintTab(QPainter& painter, int index) const {
         const QRect r = drawnRect(index);
-        painter.fillRect(r, kWindowGrey);
+        painter.fillRect(r, ui::kWindowGrey);
         // Left and top edges lit, rounded corners, right edge in shadow; open at the bottom.
         painter.setPen(kLight);
         painter.drawLine(r.left(), r.bottom(), r.left(), r.top() + 2);
@@ -164,7 +164,7 @@ private:
                              .boundingRect(textArea, Qt::AlignCenter, caption)
                              .adjusted(-2, 0, 2, 0) &
                          r.adjusted(2, 2, -2, -1);
-            focus.backgroundColor = kWindowGrey;
+            focus.backgroundColor = ui::kWindowGrey;
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
         }
     }
@@ -291,7 +291,7 @@ QAccessibleInterface* TabControl::accessibleRow(const QString&, QObject* object)
 TabControl::TabControl(QWidget* parent) : QWidget(parent) {
     static const bool accessible = (QAccessible::installFactory(&TabControl::accessibleRow), true);
     Q_UNUSED(accessible);
-    paintGrey(this);
+    ui::paintGrey(this);
     auto addShortcut = [this](QKeySequence keys, void (TabControl::*slot)()) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);

@@ -1,8 +1,8 @@
 #include "app/usercontrol1.h"
 
-#include "app/look.h"
-#include "app/messagebox.h"
 #include "app/webconfig.h"
+#include "ui/look.h"
+#include "ui/messagebox.h"
 #include "ui_usercontrol1.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@ namespace tk::app {
 UserControl1::UserControl1(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::UserControl1>()), target_(defaultLinkTarget()) {
     ui_->setupUi(this);
-    paintGrey(this);
+    ui::paintGrey(this);
     connect(ui_->Command1, &QPushButton::clicked, this, &UserControl1::UserControl1_Command1_Click);
 }
 
@@ -39,23 +39,24 @@ QUrl UserControl1::defaultLinkTarget() {
 
 void UserControl1::UserControl1_Command1_Click() {
     if (!target_.isValid()) {
-        showMessage(this,
-                    tr("The product's web address \"%1\" is not valid.").arg(target_.toString()));
+        ui::showMessage(
+            this, tr("The product's web address \"%1\" is not valid.").arg(target_.toString()));
         return;
     }
     if (target_.isLocalFile() && !QFileInfo(target_.toLocalFile()).isFile()) {
         const QFileInfo page(target_.toLocalFile());
-        showMessage(this, tr("The product's web page \"%1\" was not found in the folder \"%2\".\n"
-                             "It is installed with the program; reinstalling it brings it back.")
-                              .arg(page.fileName(), QDir::toNativeSeparators(page.absolutePath())));
+        ui::showMessage(this,
+                        tr("The product's web page \"%1\" was not found in the folder \"%2\".\n"
+                           "It is installed with the program; reinstalling it brings it back.")
+                            .arg(page.fileName(), QDir::toNativeSeparators(page.absolutePath())));
         return;
     }
     if (!QDesktopServices::openUrl(target_)) {
-        showMessage(this,
-                    tr("No web browser could be started to open\n%1\n"
-                       "Open this address in a browser by hand.")
-                        .arg(target_.isLocalFile() ? QDir::toNativeSeparators(target_.toLocalFile())
-                                                   : target_.toString()));
+        ui::showMessage(this, tr("No web browser could be started to open\n%1\n"
+                                 "Open this address in a browser by hand.")
+                                  .arg(target_.isLocalFile()
+                                           ? QDir::toNativeSeparators(target_.toLocalFile())
+                                           : target_.toString()));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "refdata/jetprotocol.h"
 
-#include "calc/core/number.h"
+#include "number/number.h"
 
 #include <charconv>
 
@@ -54,7 +54,7 @@ std::string singleText(float value) {
     const auto written = std::to_chars(buf, buf + sizeof buf, value);
     double widened = 0;
     std::from_chars(buf, written.ptr, widened);
-    return calc::numberToText(widened);
+    return number::numberToText(widened);
 }
 
 void appendRecord(std::string& out, char tag, std::string_view payload) {

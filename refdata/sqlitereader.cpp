@@ -1,4 +1,4 @@
-#include "calc/core/number.h"
+#include "number/number.h"
 #include "refdata/reader_p.h"
 
 #include <QDeadlineTimer>
@@ -56,7 +56,7 @@ Cell cellOf(sqlite3_stmt* stmt, int column) {
     case SQLITE_INTEGER:
         return QString::number(sqlite3_column_int64(stmt, column));
     case SQLITE_FLOAT:
-        return QString::fromStdString(calc::numberToText(sqlite3_column_double(stmt, column)));
+        return QString::fromStdString(number::numberToText(sqlite3_column_double(stmt, column)));
     case SQLITE_TEXT:
         return columnText(stmt, column);
     default: // NULL, and BLOBs, which no text box can show

@@ -1,5 +1,5 @@
 #include "calc/core/calculators.h"
-#include "calc/core/number.h"
+#include "number/number.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 namespace {
 
 using namespace tk::calc;
+using namespace tk::number;
 
 const std::array<std::string_view, 6> kTexts{"2.0",  " 12.5 ",           "-3.25E-07",
                                              "&H1A", "3.14159265358979", "abc"};

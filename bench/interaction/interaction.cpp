@@ -11,9 +11,9 @@
 // Prints a line per measurement and "RESULT key value" lines for scripts.
 
 #include "app/formmain.h"
-#include "app/look.h"
-#include "app/messagebox.h"
 #include "app/tabcontrol.h"
+#include "ui/look.h"
+#include "ui/messagebox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -265,9 +265,9 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    tk::app::applyLook(app);
+    tk::ui::applyLook(app);
     // A box would wait for a click that never comes; a problem ends the run instead.
-    tk::app::setMessageHandler([](QWidget*, const QString& text) {
+    tk::ui::setMessageHandler([](QWidget*, const QString& text) {
         std::fprintf(stderr, "bench-interaction: %s\n", qPrintable(text));
         std::exit(1);
     });

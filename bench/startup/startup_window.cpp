@@ -1,9 +1,9 @@
 // The program's start-up, as main.cpp does it, ending after the first paint.
 
 #include "app/formmain.h"
-#include "app/look.h"
-#include "app/messagebox.h"
 #include "firstpaint.h"
+#include "ui/look.h"
+#include "ui/messagebox.h"
 
 #include <QApplication>
 
@@ -11,9 +11,9 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    tk::app::applyLook(app);
+    tk::ui::applyLook(app);
     // A database problem must not stop the run with a box; it is reported instead.
-    tk::app::setMessageHandler([](QWidget*, const QString& text) {
+    tk::ui::setMessageHandler([](QWidget*, const QString& text) {
         std::fprintf(stderr, "startup-window: %s\n", qPrintable(text));
     });
     tk::app::FormMainTolvane_Kestrix window;

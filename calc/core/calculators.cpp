@@ -1,7 +1,7 @@
 #include "calc/core/calculators.h"
 
 #include "calc/core/messages.h"
-#include "calc/core/number.h"
+#include "number/number.h"
 
 #include <cmath>
 #include <cstddef>
@@ -12,6 +12,12 @@
 #include <vector>
 
 namespace tk::calc {
+
+using number::caption;
+using number::numberToText;
+using number::reread;
+using number::roundDecimal;
+using number::textToNumber;
 
 namespace {
 

@@ -1,11 +1,9 @@
 #pragma once
-// The application title and every input-error message, letter for letter.
+// Every input-error message, letter for letter.
 
 #include <string_view>
 
 namespace tk::calc {
-
-inline constexpr std::string_view kAppTitle = "Tolvane Fastener Kestrix";
 
 namespace msg {
 inline constexpr std::string_view InputLe0 =

@@ -1,7 +1,7 @@
 #include "pagecontrols.h"
 
-#include "app/inputerror.h"
-#include "app/pixelfont.h"
+#include "ui/design.h"
+#include "ui/messagebox.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -84,18 +84,12 @@ void PageControls::deliver(const Outcome& outcome) const {
 void preparePage(QWidget* page) {
     static const bool registered = (initCalcPagesResources(), true);
     Q_UNUSED(registered);
-    ui::applyPixelFonts(page);
+    ui::applyDesign(page);
     // Greyed captions must stay readable on the light-grey page.
     QPalette palette = page->palette();
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
     page->setPalette(palette);
-    // A picture names its drawing in the dynamic property "kxSource".
-    const auto pictures = page->findChildren<QSvgWidget*>();
-    for (QSvgWidget* picture : pictures) {
-        const QString source = picture->property("kxSource").toString();
-        if (!source.isEmpty())
-            picture->load(source);
-    }
+    ui::loadPictures(page);
 }
 
 void setCaptionColor(QGroupBox* box, const QColor& color) {

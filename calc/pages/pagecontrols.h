@@ -35,7 +35,7 @@ private:
     QHash<QString, QWidget*> byName_;
 };
 
-// Fonts from "kxFont", pictures from the resources: what every page does after setupUi.
+// The design from the .ui file, pictures from the resources: what every page does after setupUi.
 void preparePage(QWidget* page);
 
 // Colours a group box's caption without colouring the controls inside it.

@@ -3,7 +3,7 @@
 // (it prints to both stdout and stderr) are sent to /dev/null. A damaged file may make libmdb
 // loop or crash; the parent puts a time limit on this process.
 
-#include "calc/core/number.h"
+#include "number/number.h"
 #include "refdata/jetprotocol.h"
 
 // mdbtools.h opens its extern "C" block before including glib, which C++ cannot take.
@@ -23,7 +23,7 @@
 namespace {
 
 namespace jet = tk::refdata::jet;
-using tk::calc::numberToText;
+using tk::number::numberToText;
 
 constexpr std::size_t maxOutput = std::size_t(64) << 20;
 constexpr unsigned selfTimeoutSeconds = 60; // in case the parent is gone

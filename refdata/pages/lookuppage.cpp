@@ -1,8 +1,8 @@
 #include "refdata/pages/lookuppage.h"
 
-#include "app/pixelfont.h"
 #include "refdata/pages/binding.h"
 #include "refdata/referencedata.h"
+#include "ui/design.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -17,26 +17,21 @@ static void initLookupResources() {
 
 namespace tk::refdata {
 
-namespace {
-const char* const kDataSource = "kxDataSource";
-const char* const kDataField = "kxDataField";
-} // namespace
-
 LookupPage::LookupPage(ReferenceData* data, QWidget* parent) : QWidget(parent), data_(data) {
     static const bool registered = (initLookupResources(), true);
     Q_UNUSED(registered);
 }
 
 DataSource* LookupPage::sourceOf(const QWidget* control) const {
-    const QString name = control->property(kDataSource).toString();
+    const QString name = ui::dataSourceName(control);
     return data_ != nullptr && !name.isEmpty() ? data_->source(name) : nullptr;
 }
 
 void LookupPage::prepare() {
-    applyDesign(this);
+    ui::applyDesign(this);
     const auto fields = findChildren<QLineEdit*>();
     for (QLineEdit* field : fields) {
-        const QString column = field->property(kDataField).toString();
+        const QString column = ui::dataFieldName(field);
         if (column.isEmpty())
             continue;
         if (DataSource* source = sourceOf(field))
@@ -46,7 +41,7 @@ void LookupPage::prepare() {
     }
     const auto lists = findChildren<QComboBox*>();
     for (QComboBox* list : lists) {
-        if (!list->property(kDataSource).isValid())
+        if (!ui::namesDataSource(list))
             continue;
         prepareSizeList(list);
     }
@@ -62,27 +57,7 @@ void LookupPage::showEvent(QShowEvent* event) {
     if (picturesLoaded_)
         return;
     picturesLoaded_ = true;
-    const auto pictures = findChildren<QSvgWidget*>();
-    for (QSvgWidget* picture : pictures) {
-        const QString source = picture->property("kxSource").toString();
-        if (!source.isEmpty())
-            picture->load(source);
-    }
-}
-
-void applyDesign(QWidget* page) {
-    ui::applyPixelFonts(page);
-    const auto widgets = page->findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
-        const QVariant color = w->property("kxColor");
-        if (color.isValid()) {
-            QPalette palette = w->palette();
-            palette.setColor(QPalette::WindowText, QColor(color.toString()));
-            w->setPalette(palette);
-        }
-        if (w->property("kxAutoSize").toBool())
-            w->adjustSize();
-    }
+    ui::loadPictures(this);
 }
 
 void prepareSizeList(QComboBox* list) {

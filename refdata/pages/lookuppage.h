@@ -37,9 +37,6 @@ private:
     bool picturesLoaded_ = false;
 };
 
-// Fonts ("kxFont"), caption colours ("kxColor") and sizes ("kxAutoSize") of a page's controls.
-void applyDesign(QWidget* page);
-
 // A size list as the pages use it: no item selected, no insertion or completion of typed text.
 void prepareSizeList(QComboBox* list);
 

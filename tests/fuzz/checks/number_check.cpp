@@ -1,6 +1,6 @@
 #include "checks.h"
 
-#include "calc/core/number.h"
+#include "number/number.h"
 
 #include <array>
 #include <bit>
@@ -16,8 +16,8 @@
 namespace tk::fuzz {
 namespace {
 
-using calc::numberToText;
-using calc::textToNumber;
+using number::numberToText;
+using number::textToNumber;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kTopRounded = 1.797693134862315E308;

@@ -1,0 +1,293 @@
+// data/SOURCES.md and the web page's reference-data fragment both summarise every table: its
+// standards, its derived columns and the columns that hold no value at all. These checks keep
+// the two summaries in step with each other and with the CSV files they describe. SOURCES.md
+// also gives every column one "Provenance COLUMN: TEXT" line, which the build copies into the
+// database for the fields' tooltips; the checks keep those lines complete and truthful.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Names = std::set<std::string>;
+
+struct Summary {
+    Names standards, derived, blank;
+};
+
+const std::vector<std::string> kTables = {
+    "screw_data_in",  "screw_data_mm",   "CounterboredHole",  "CounterboredHole_mm",
+    "Box Wrench",     "Open End Wrench", "SocketDrive250",    "SocketDrive375",
+    "SocketDrive500", "SocketDrive750",  "Decimal Equivlents"};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot open " + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return b == std::string::npos ? std::string{} : s.substr(b, e - b + 1);
+}
+
+// "A, B, C" -> {A, B, C}; "none" -> {}.
+Names nameList(const std::string& text) {
+    Names out;
+    if (trim(text) == "none")
+        return out;
+    std::stringstream ss(text);
+    for (std::string item; std::getline(ss, item, ',');)
+        out.insert(trim(item));
+    return out;
+}
+
+struct Provenance {
+    std::string column, text;
+    bool belowSummary; // in the unbroken run of lines directly below the Summary line
+};
+
+// Each table's section is "## <table>", its first non-blank line the Summary line. A provenance
+// line is any line starting "Provenance ", as the build tool reads it, wherever it stands.
+struct SourcesMd {
+    Names headings;
+    std::map<std::string, Summary> summaries;
+    std::map<std::string, std::vector<Provenance>> provenance; // by section; "" before any
+};
+
+SourcesMd readSourcesMd() {
+    static const std::regex kSummary(R"(^Summary: standards (.*); derived (.*); blank (.*)$)");
+    static const std::string kLead = "Provenance ";
+    std::stringstream in(readFile(std::string(KESTRIX_DATA_DIR) + "/SOURCES.md"));
+    SourcesMd md;
+    std::string section;
+    bool awaitingSummary = false, inBlock = false;
+    for (std::string raw; std::getline(in, raw);) {
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        if (raw.rfind(kLead, 0) == 0) {
+            const auto colon = raw.find(": ", kLead.size());
+            const std::string column = raw.substr(kLead.size(), colon - kLead.size());
+            const std::string text = colon == std::string::npos ? "" : raw.substr(colon + 2);
+            md.provenance[section].push_back({column, text, inBlock});
+            continue;
+        }
+        inBlock = false;
+        const std::string line = trim(raw);
+        if (line.rfind("## ", 0) == 0) {
+            section = line.substr(3);
+            md.headings.insert(section);
+            awaitingSummary = true;
+            continue;
+        }
+        if (line.empty() || !awaitingSummary)
+            continue;
+        if (std::smatch m; std::regex_match(line, m, kSummary)) {
+            md.summaries[section] = {nameList(m[1]), nameList(m[2]), nameList(m[3])};
+            inBlock = true;
+        }
+        awaitingSummary = false;
+    }
+    return md;
+}
+
+// The three forms a tooltip text takes.
+enum class Form { Read, Derived, Blank, Malformed };
+
+Form formOf(const std::string& text) {
+    // "<standard> <table>, <dimension>; <max|min|nominal|reference>; <unit>"
+    static const std::regex kRead(R"(^[^;]+, [^;]+; (max|min|nominal|reference); [^;]+$)");
+    static const std::regex kDerived(R"(^derived: .+; [^;]+$)"); // formula and inputs; unit
+    static const std::regex kBlank(R"(^no public source: left blank( \(.+\))?$)");
+    if (std::regex_match(text, kDerived))
+        return Form::Derived;
+    if (std::regex_match(text, kBlank))
+        return Form::Blank;
+    if (std::regex_match(text, kRead))
+        return Form::Read;
+    return Form::Malformed;
+}
+
+// Characters, not bytes: the texts hold "…" and "°".
+size_t characters(const std::string& utf8) {
+    size_t n = 0;
+    for (unsigned char ch : utf8)
+        n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+// One <tr> per table: name, what it holds, standards, derived, blank.
+std::map<std::string, std::vector<Summary>> readFragment() {
+    static const std::regex kRow(R"(<tr>([\s\S]*?)</tr>)");
+    static const std::regex kCell(R"(<td>([\s\S]*?)</td>)");
+    static const std::regex kTag(R"(<[^>]*>)");
+    const std::string html = readFile(std::string(KESTRIX_WEB_DIR) + "/reference-data.html");
+    std::map<std::string, std::vector<Summary>> rows;
+    for (std::sregex_iterator r(html.begin(), html.end(), kRow), end; r != end; ++r) {
+        const std::string row = (*r)[1];
+        std::vector<std::string> cells;
+        for (std::sregex_iterator c(row.begin(), row.end(), kCell); c != end; ++c)
+            cells.push_back(trim(std::regex_replace((*c)[1].str(), kTag, "")));
+        if (cells.size() == 5)
+            rows[cells[0]].push_back({nameList(cells[2]), nameList(cells[3]), nameList(cells[4])});
+    }
+    return rows;
+}
+
+// Header names and, per column, whether any row holds a value. Fields are separated by commas
+// outside double quotes; no field spans lines.
+struct CsvColumns {
+    std::vector<std::string> names;
+    std::vector<bool> filled;
+};
+
+CsvColumns readCsvColumns(const std::string& table) {
+    std::stringstream in(readFile(std::string(KESTRIX_DATA_DIR) + "/" + table + ".csv"));
+    auto split = [](const std::string& line) {
+        std::vector<std::string> fields(1);
+        bool quoted = false;
+        for (char ch : line) {
+            if (ch == '"')
+                quoted = !quoted;
+            else if (ch == ',' && !quoted)
+                fields.emplace_back();
+            else if (ch != '\r')
+                fields.back() += ch;
+        }
+        return fields;
+    };
+    CsvColumns csv;
+    std::string line;
+    std::getline(in, line);
+    csv.names = split(line);
+    csv.filled.assign(csv.names.size(), false);
+    while (std::getline(in, line)) {
+        const auto fields = split(line);
+        for (size_t i = 0; i < fields.size() && i < csv.filled.size(); ++i)
+            csv.filled[i] = csv.filled[i] || !fields[i].empty();
+    }
+    return csv;
+}
+
+std::string join(const Names& names) {
+    std::string out;
+    for (const auto& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out.empty() ? "none" : out;
+}
+
+class SourcesInStep : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SourcesInStep, SummariesAgreeWithEachOtherAndWithTheCsv) {
+    const std::string& table = GetParam();
+    const SourcesMd md = readSourcesMd();
+    ASSERT_TRUE(md.headings.count(table)) << "SOURCES.md has no section \"## " << table << "\"";
+    ASSERT_TRUE(md.summaries.count(table))
+        << "section " << table << " does not start with a Summary line";
+    const Summary& doc = md.summaries.at(table);
+
+    const auto rows = readFragment();
+    ASSERT_EQ(rows.count(table) ? rows.at(table).size() : 0u, 1u)
+        << "the reference-data fragment needs exactly one row for " << table;
+    const Summary& web = rows.at(table).front();
+    EXPECT_EQ(join(web.standards), join(doc.standards)) << "standards of " << table;
+    EXPECT_EQ(join(web.derived), join(doc.derived)) << "derived columns of " << table;
+    EXPECT_EQ(join(web.blank), join(doc.blank)) << "blank columns of " << table;
+
+    const CsvColumns csv = readCsvColumns(table);
+    const Names header(csv.names.begin(), csv.names.end());
+    Names emptyEverywhere;
+    for (size_t i = 0; i < csv.names.size(); ++i)
+        if (!csv.filled[i])
+            emptyEverywhere.insert(csv.names[i]);
+    EXPECT_EQ(join(doc.blank), join(emptyEverywhere))
+        << "blank columns listed for " << table << " vs. columns empty in every row of its CSV";
+    for (const auto& column : doc.derived)
+        EXPECT_TRUE(header.count(column))
+            << table << ": derived column " << column << " is not in the CSV header";
+}
+
+// A tooltip for every field: one line per CSV column, in header order, directly below the
+// Summary line, saying what the Summary and the CSV say about that column.
+TEST_P(SourcesInStep, OneProvenanceLinePerColumnAgreeingWithSummaryAndCsv) {
+    const std::string& table = GetParam();
+    const SourcesMd md = readSourcesMd();
+    ASSERT_TRUE(md.summaries.count(table))
+        << "section " << table << " does not start with a Summary line";
+    const Summary& doc = md.summaries.at(table);
+    const CsvColumns csv = readCsvColumns(table);
+    const std::vector<Provenance> lines =
+        md.provenance.count(table) ? md.provenance.at(table) : std::vector<Provenance>{};
+
+    std::map<std::string, int> count;
+    std::vector<std::string> order;
+    for (const Provenance& p : lines) {
+        ++count[p.column];
+        order.push_back(p.column);
+        EXPECT_TRUE(p.belowSummary)
+            << table << ": the line for " << p.column << " is not directly below the Summary line";
+    }
+    for (const auto& column : csv.names)
+        EXPECT_EQ(count[column], 1) << table << ": provenance lines for column " << column;
+    EXPECT_EQ(order, csv.names) << table << ": provenance lines not in the CSV's column order";
+
+    for (const Provenance& p : lines) {
+        const auto at = std::find(csv.names.begin(), csv.names.end(), p.column);
+        if (at == csv.names.end()) {
+            ADD_FAILURE() << table << ": provenance for " << p.column << ", which is no column";
+            continue;
+        }
+        const bool filled = csv.filled[size_t(at - csv.names.begin())];
+        const Form form = formOf(p.text);
+        const std::string where = table + " " + p.column + ": \"" + p.text + "\"";
+        EXPECT_NE(form, Form::Malformed) << where << " is none of the three forms";
+        EXPECT_LE(characters(p.text), 160u) << where << " is too long for a tooltip";
+        EXPECT_EQ(form == Form::Derived, doc.derived.count(p.column) == 1)
+            << where << " vs. the Summary's derived columns";
+        EXPECT_EQ(form == Form::Blank, doc.blank.count(p.column) == 1)
+            << where << " vs. the Summary's blank columns";
+        if (form == Form::Blank) {
+            EXPECT_FALSE(filled) << where << ", yet the CSV column holds values";
+        } else {
+            EXPECT_TRUE(filled) << where << ", yet the CSV column is empty in every row";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SourcesInStep, ::testing::ValuesIn(kTables),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+// Neither file may describe a table the program does not have.
+TEST(SourcesSummaries, NoneForAnUnknownTable) {
+    const Names known(kTables.begin(), kTables.end());
+    for (const auto& [table, summary] : readSourcesMd().summaries)
+        EXPECT_TRUE(known.count(table)) << "SOURCES.md summarises unknown table " << table;
+    for (const auto& [table, rows] : readFragment())
+        EXPECT_TRUE(known.count(table)) << "fragment has a row for unknown table " << table;
+    // The build tool rejects provenance outside a table's section.
+    for (const auto& [section, lines] : readSourcesMd().provenance)
+        EXPECT_TRUE(known.count(section))
+            << lines.size() << " provenance line(s) under \"" << section << "\", which is no table";
+}
+
+} // namespace

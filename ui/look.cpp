@@ -1,0 +1,25 @@
+#include "ui/look.h"
+
+#include "ui/pixelfont.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace tk::ui {
+
+void applyLook(QApplication& app) {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    app.setFont(ui::pixelFont(ui::kDefaultPixelSize));
+}
+
+void paintGrey(QWidget* widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, kWindowGrey);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace tk::ui
