@@ -9,23 +9,15 @@ the three traced lines. Run it after moving a label or a line:
 """
 
 import math
-import pathlib
 
-from drawlib import (THIN, Svg, along, angle_arc, deg, dimension, f, nearest_distance,
-                     read_ui, text_box, unit)
-
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-PAGES = ROOT / "calc" / "pages"
-ASSETS = ROOT / "assets"
+from drawlib import (THIN, Svg, along, angle_arc, deg, dimension, f, finish, nearest_distance,
+                     read_page, text_box, unit)
 
 
 # ---------------------------------------------------------------- Image1: the solved triangle
 
 def image1():
-    ui = read_ui(PAGES / "trianglepage.ui")
-    pic = ui["Image1"]
-    L = {k: ui[k].moved(-pic.x, -pic.y) for k in
-         ("Labside_a", "Labside_b", "Labside_c", "LabangA", "LabangB", "LabRA_area")}
+    L = read_page("Image1")
 
     # The legs from the side labels: a's dimension line just right of its label, the vertical
     # leg 24 px further; the base just above b's label, b's dimension line just below it.
@@ -52,7 +44,7 @@ def image1():
 
     T, C, R = (x_left, y_top), (x_left, y_base), (x_right, y_base)
     # The row of input boxes reaches into the picture's bottom edge: the sheet stops above it.
-    sheet = ui["LabRA_inp_side_c"].y - 4 - pic.y
+    sheet = L["LabRA_inp_side_c"].y - 4
     svg = Svg(436, 305, "Right-angled triangle: sides a, b, hypotenuse c, angles A and B", sheet)
     svg.polygon([T, C, R], fill="#d9d9d9")
 
@@ -93,19 +85,18 @@ def image1():
     for p in (a, b, T, R):
         assert 0 <= p[0] <= 436 and 0 <= p[1] <= sheet, p
     assert y_base + dim_b_offset + 4 < sheet
-    svg.write(ASSETS / "Image1.svg")
+    finish(svg, "Image1")
     print(f"Image1: T{T} C{C} R{R}, c offset {offset:.1f}, arcs {rA:.1f} {rB:.1f}")
 
 
 # ---------------------------------------------------------------- Image2: the ratio triangle
 
 def image2():
-    ui = read_ui(PAGES / "trigpage.ui")
-    pic = ui["Image2"]
+    ui = read_page("Image2")
 
     def local(p):
         # A line's point (x, y) is the pixel whose corner is (x, y): its centre is + 0.5.
-        return (p[0] - pic.x + 0.5, p[1] - pic.y + 0.5)
+        return (p[0] + 0.5, p[1] + 0.5)
 
     side = [local(p) for p in ui["LineSide"]]
     base = [local(p) for p in ui["LineBase"]]
@@ -121,7 +112,7 @@ def image2():
     svg = Svg(331, 216, "Right-angled triangle on X and Y axes: side, base, hypotenuse, angle A")
     svg.polygon([origin, corner, top], fill="#e3e3e3")
     # Angle A shaded at the origin, short of the "A" label.
-    lab = ui["LabTriFun_A"].moved(-pic.x, -pic.y)
+    lab = ui["LabTriFun_A"]
     r = nearest_distance(origin, (lab.x, lab.cy - 6, lab.x + 11, lab.cy + 6)) - 7
     t = math.atan2(top[1] - origin[1], top[0] - origin[0])
     e = (origin[0] + r * math.cos(t), origin[1] + r * math.sin(t))
@@ -144,7 +135,8 @@ def image2():
     n = unit((top[1] - origin[1], -(top[0] - origin[0])))  # up and to the left
     svg.text(mid[0] + n[0] * 7, mid[1] + n[1] * 7, "Hypotenuse", anchor="middle",
              rotate=math.degrees(t))
-    svg.write(ASSETS / "Image2.svg")
+    # The ratio's caption is empty on the page until a ratio is chosen.
+    finish(svg, "Image2", samples={"LabTriFun_AngA": "Sin A = 0.70711"})
     print(f"Image2: origin {origin}, corner {corner}, top {top}, angle shade r {r:.1f}")
 
 

@@ -11,14 +11,9 @@ on to its field as the page's .ui file places it. Run it after moving a field:
 """
 
 import math
-import pathlib
 
 from drawlib import (EXT_GAP, EXT_OVER, FINE, OUTLINE, SECTION_FILL, Svg, angle_arc, centre,
-                     hatch, read_ui_local)
-
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-PAGES = ROOT / "refdata" / "pages"
-ASSETS = ROOT / "assets"
+                     finish, hatch, read_page, wavy)
 
 SCALE = 9.0          # px per mm
 # M6 proportions (counterbore 11, depth 6.4, medium-fit hole 6.6); the countersink is drawn
@@ -26,12 +21,6 @@ SCALE = 9.0          # px per mm
 CB_DIA, CB_DEPTH, HOLE, CS_DIA = 11.0, 6.4, 6.6, 8.6
 CS_ANGLE = 60.0      # included angle of the countersink, as the mark gives it
 PART_LEN = 140.0     # px, face to far face
-
-
-def wave(x0, x1, y, amp=2.5, n=24):
-    """A freehand break edge from x0 to x1 about y, as points."""
-    return [(x0 + (x1 - x0) * i / n, y + amp * math.sin(i / n * 2 * math.pi * 1.5))
-            for i in range(n + 1)]
 
 
 def vdim(svg, x, y0, y1, ext_from, field_edge_y):
@@ -61,8 +50,8 @@ def section(svg, f, y_c, y_t, y_b):
     assert x_r < x_h - 8, "hole dimension too close to the part"
 
     # The two cut halves of the part, hatched over a light fill.
-    top_edge = wave(x_f, x_r, y_t)
-    bottom_edge = wave(x_f, x_r, y_b, amp=-2.5)
+    top_edge = wavy((x_f, y_t), (x_r, y_t), amp=2.5, waves=1.5, steps=24)
+    bottom_edge = wavy((x_f, y_b), (x_r, y_b), amp=-2.5, waves=1.5, steps=24)
     upper = top_edge + [(x_r, y_c - h), (floor + cs_len, y_c - h), (floor, y_c - cs),
                         (floor, y_c - cb), (x_f, y_c - cb)]
     lower = [(x_f, y_c + cb), (floor, y_c + cb), (floor, y_c + cs), (floor + cs_len, y_c + h),
@@ -112,7 +101,7 @@ def section(svg, f, y_c, y_t, y_b):
 
 
 def main():
-    ui = read_ui_local(PAGES / "counterboredpage.ui", "ImageCounterbored")
+    ui = read_page("ImageCounterbored")
     halves = [
         {"cb": ui["txtCB_dia"], "cs": ui["txtCS_dia"], "depth": ui["txtCB_depth"],
          "normal": ui["txtNormalFit"]},
@@ -129,7 +118,7 @@ def main():
     for f in halves:
         x_f, x_r = section(svg, f, y_c, y_t, y_b)
         print(f"section: face {x_f:.1f} far face {x_r:.1f} axis {y_c:.1f}")
-    svg.write(ASSETS / "ImageCounterbored.svg")
+    finish(svg, "ImageCounterbored")
 
 
 if __name__ == "__main__":

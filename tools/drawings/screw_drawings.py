@@ -10,14 +10,10 @@ on to the W field. Both fields are read from the page's .ui file, so run this af
 """
 
 import math
-import pathlib
 
-from drawlib import (EXT_GAP, EXT_OVER, OUTLINE, THIN, Svg, angle_mark, break_line, centre,
-                     hex_side, hidden, outline, polar, read_ui_local, socket_recess, thin)
-
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-PAGES = ROOT / "refdata" / "pages"
-ASSETS = ROOT / "assets"
+from drawlib import (EXT_GAP, EXT_OVER, OUTLINE, THIN, Svg, angle_mark, arc_pts, arc_through,
+                     break_line, centre, finish, hex_side, hidden, outline, read_page,
+                     socket_recess, thin)
 
 MM_PER_IN = 25.4
 
@@ -27,19 +23,6 @@ MM_PER_IN = 25.4
 # A profile is the head's outline from the left end of its bearing face over the top to the
 # right end, in screen pixels about (cx, by): by is where the head meets the shank (the bearing
 # face, or the end of the countersink cone).
-
-def arc_through(x0, x1, y_chord, sag, n=24):
-    """Points of a circular arc over the chord x0..x1 at y_chord rising `sag` px."""
-    c = (x1 - x0) / 2
-    r = (c * c + sag * sag) / (2 * sag)
-    cx, cy = (x0 + x1) / 2, y_chord - sag + r
-    a = math.degrees(math.asin(min(1.0, c / r)))
-    return [polar((cx, cy), r, -90 - a + 2 * a * i / n) for i in range(n + 1)]
-
-
-def rounded_corner(corner, r, start_deg, end_deg, n=6):
-    """Quarter-round of radius r inside a corner, from start to end screen angle."""
-    return [polar(corner, r, start_deg + (end_deg - start_deg) * i / n) for i in range(n + 1)]
 
 
 def cut_slot(pts, cx, width, depth):
@@ -90,8 +73,8 @@ def profile(kind, cx, by, s, d):
         H = d["H"] * s
         r = 0.55 * H
         t = 0.04 * H                       # sides lean in a little towards the top
-        pts = [(cx - a, by)] + rounded_corner((cx - a + t + r, by - H + r), r, 180, 270) \
-            + rounded_corner((cx + a - t - r, by - H + r), r, 270, 360) + [(cx + a, by)]
+        pts = [(cx - a, by)] + arc_pts((cx - a + t + r, by - H + r), r, 180, 270, pieces=6) \
+            + arc_pts((cx + a - t - r, by - H + r), r, 270, 360, pieces=6) + [(cx + a, by)]
     elif kind in ("binder", "fillister"):
         H = d["H"] * s
         side = (0.62 if kind == "binder" else 0.72) * H
@@ -319,32 +302,32 @@ def finish_dims(heads, D, minor):
             h.dims["raise"] = h.dims["raise_total"] - hc
 
 
-def page(heads, ui_name, picture, size, title, angle_sets, scale, out):
-    """Draws one page's picture and writes it to assets/out."""
-    ui = read_ui_local(PAGES / ui_name, picture)
+def page(heads, picture, size, title, angle_sets, scale):
+    """Draws one page's picture and writes it to assets."""
+    ui = read_page(picture)
     svg = Svg(size[0], size[1], title)
     placed = draw_page(svg, heads, ui, scale, angle_sets)
-    svg.write(ASSETS / out)
+    finish(svg, picture)
     return ui, placed
 
 
 def main():
     finish_dims(INCH_HEADS, D_IN, MINOR_IN)
     finish_dims(MM_HEADS, D_MM, MINOR_MM)
-    ui_in = read_ui_local(PAGES / "screwdatainpage.ui", "ImageScrewData_in")
-    ui_mm = read_ui_local(PAGES / "screwdatammpage.ui", "ImageScrwData_mm")
+    ui_in = read_page("ImageScrewData_in")
+    ui_mm = read_page("ImageScrwData_mm")
     s_mm = common_scale([(INCH_HEADS, ui_in, MM_PER_IN), (MM_HEADS, ui_mm, 1.0)])
     print(f"scale {s_mm:.3f} px/mm ({s_mm * MM_PER_IN:.1f} px/in)")
-    page(INCH_HEADS, "screwdatainpage.ui", "ImageScrewData_in", (714, 319),
+    page(INCH_HEADS, "ImageScrewData_in", (714, 319),
          "Machine-screw heads, inch: truss, round, socket cap, oval, pan, hex, binder, "
          "fillister, socket flat and flat heads with height H and width W",
          {"oval": ("82°", "80°"), "flat": ("82°", "80°"), "socketflat": ("84°", "80°")},
-         s_mm * MM_PER_IN, "ImageScrewData_in.svg")
-    page(MM_HEADS, "screwdatammpage.ui", "ImageScrwData_mm", (648, 293),
+         s_mm * MM_PER_IN)
+    page(MM_HEADS, "ImageScrwData_mm", (648, 293),
          "Machine-screw heads, metric: pan, hex flange, socket, flat, oval and socket flat "
          "heads with height H and width W",
          {"flat": ("92°", "90°"), "oval": ("92°", "90°"), "socketflat": ("92°", "90°")},
-         s_mm, "ImageScrwData_mm.svg")
+         s_mm)
 
 
 if __name__ == "__main__":

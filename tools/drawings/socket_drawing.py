@@ -11,158 +11,10 @@ page's .ui file, so run this again after moving a field:
 """
 
 import math
-import pathlib
-import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from drawlib import (  # noqa: E402
-    FINE, OUTLINE, SECTION_FILL, THIN, Svg, centre, dimension, edge_toward, f, hatch_segments,
-    hex_side, hidden, outline, read_ui_local, thin,
-)
-
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-UI = ROOT / "refdata" / "pages" / "socketwrenchpage.ui"
-OUT = ROOT / "assets" / "Image5.svg"
-
-LETTER = 12
-
-
-# ---------------------------------------------------------------- extra primitives
-
-def ext_line(svg, start, end):
-    """Extension line from a point of the outline to 4 px past the dimension line: starts 2 px
-    off the outline, like drawlib's own."""
-    d = (end[0] - start[0], end[1] - start[1])
-    n = math.hypot(*d)
-    svg.line((start[0] + d[0] / n * 2, start[1] + d[1] / n * 2), end)
-
-
-def letter(svg, x, y, s, anchor="middle", size=LETTER):
-    """Dimension letter with its baseline at y."""
-    svg.text(x, y, s, size=size, anchor=anchor)
-
-
-def clip_out(segs, boxes):
-    """Hatch segments with the parts inside any box (x0, y0, x1, y1) removed: keeps hatching off
-    the extension lines that cross a cut face."""
-    out = list(segs)
-    for x0, y0, x1, y1 in boxes:
-        nxt = []
-        for a, b in out:
-            dx, dy = b[0] - a[0], b[1] - a[1]
-            t0, t1 = 0.0, 1.0
-            inside = True
-            for p, q in ((-dx, a[0] - x0), (dx, x1 - a[0]), (-dy, a[1] - y0), (dy, y1 - a[1])):
-                if p == 0:
-                    if q < 0:
-                        inside = False
-                    continue
-                r = q / p
-                if p < 0:
-                    t0 = max(t0, r)
-                else:
-                    t1 = min(t1, r)
-            if not inside or t0 >= t1:
-                nxt.append((a, b))
-                continue
-            # Stubs shorter than ~2 px would read as specks, not as hatching.
-            keep = 2.0 / max(math.hypot(dx, dy), 1e-9)
-            if t0 > keep:
-                nxt.append((a, (a[0] + dx * t0, a[1] + dy * t0)))
-            if t1 < 1 - keep:
-                nxt.append(((a[0] + dx * t1, a[1] + dy * t1), b))
-        out = nxt
-    return out
-
-
-def hatch_region(svg, rings, angle=45, fill=None, gaps=(), phase=0.0):
-    """Section hatching of a region (outer ring and holes), filled first when `fill` is given,
-    with the boxes in `gaps` left clear."""
-    if fill:
-        d = " ".join("M " + " L ".join(f"{f(x)} {f(y)}" for x, y in r) + " Z" for r in rings)
-        svg.path(d, width=0, fill=fill, stroke="none", evenodd=True)
-    segs = clip_out(hatch_segments(rings, angle=angle, phase=phase), gaps)
-    if segs:
-        svg.path(" ".join(f"M {f(a[0])} {f(a[1])} L {f(b[0])} {f(b[1])}" for a, b in segs),
-                 width=FINE)
-
-
-def wavy(a, b, amp=2.0, waves=None):
-    """Points of a freehand long-break line from a to b (a gentle wave), for the edge where a
-    part is broken off; usable both as a drawn line and as a region boundary."""
-    d = (b[0] - a[0], b[1] - a[1])
-    length = math.hypot(*d)
-    n = (-d[1] / length, d[0] / length)
-    waves = waves or max(1, round(length / 40))
-    steps = int(length / 3) + 1
-    pts = []
-    for i in range(steps + 1):
-        t = i / steps
-        w = amp * math.sin(t * waves * 2 * math.pi)
-        pts.append((a[0] + d[0] * t + n[0] * w, a[1] + d[1] * t + n[1] * w))
-    return pts
-
-
-def convex_hull(pts):
-    """Convex hull, counter-clockwise (monotone chain)."""
-    pts = sorted(set((round(x, 3), round(y, 3)) for x, y in pts))
-    if len(pts) < 3:
-        return pts
-
-    def cross(o, a, b):
-        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
-
-    lower, upper = [], []
-    for p in pts:
-        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
-            lower.pop()
-        lower.append(p)
-    for p in reversed(pts):
-        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
-            upper.pop()
-        upper.append(p)
-    return lower[:-1] + upper[:-1]
-
-
-class Axono:
-    """Orthographic view of a z-up scene from the front right, above: turned `turn` degrees
-    about z, looking down `tilt` degrees. Horizontal circles come out as ellipses with a
-    horizontal major axis, so round parts read correctly."""
-
-    def __init__(self, origin, turn=30, tilt=30):
-        self.o = origin
-        self.ct, self.st = math.cos(math.radians(turn)), math.sin(math.radians(turn))
-        self.cp, self.sp = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
-
-    def __call__(self, x, y, z):
-        depth = -x * self.st + y * self.ct
-        return (self.o[0] + x * self.ct + y * self.st, self.o[1] - z * self.cp - depth * self.sp)
-
-    def faces_viewer(self, nx, ny):
-        """True when a vertical face with outward normal (nx, ny) is seen."""
-        return nx * self.st - ny * self.ct > 1e-9
-
-    def ring(self, r, z, t0=0.0, t1=360.0, n=72, cx=0.0, cy=0.0):
-        """Points of the circle of radius r at height z, from angle t0 to t1 (degrees)."""
-        k = max(2, int(n * abs(t1 - t0) / 360))
-        return [self(cx + r * math.cos(math.radians(t0 + (t1 - t0) * i / k)),
-                     cy + r * math.sin(math.radians(t0 + (t1 - t0) * i / k)), z)
-                for i in range(k + 1)]
-
-    def silhouette_angle(self):
-        """Angle of the right-hand silhouette line of a vertical cylinder."""
-        return math.degrees(math.atan2(self.st, self.ct))
-
-
-def cylinder(svg, P, r, z0, z1, t0=0.0, t1=360.0):
-    """Vertical cylinder (or the part of it between angles t0..t1, when cut by vertical planes
-    through its axis) as a white solid with its silhouette; returns the hull."""
-    pts = P.ring(r, z0, t0, t1) + P.ring(r, z1, t0, t1)
-    if (t1 - t0) < 360:
-        pts += [P(0, 0, z0), P(0, 0, z1)]
-    hull = convex_hull(pts)
-    svg.polygon(hull, fill="#ffffff")
-    return hull
+from drawlib import (FINE, OUTLINE, SECTION_FILL, THIN, Axonometric, Svg, box_poly, centre,
+                     cylinder, dimension, edge_toward, ext_line, finish, hatch, hex_points,
+                     hex_side, hidden, letter, outline, read_page, thin, wavy)
 
 
 # ---------------------------------------------------------------- the four views
@@ -170,7 +22,7 @@ def cylinder(svg, P, r, z0, z1, t0=0.0, t1=360.0):
 def perspective(svg, origin):
     """Cut-away perspective: a block with a round pocket, its front half cut off; the bolt head
     stands on the pocket floor, the socket waits above it on the common axis. No dimensions."""
-    P = Axono(origin)
+    P = Axonometric(30, 30, 1.0, origin, y_away=True)
     X, Y, H = 78, 58, 58          # block half width, depth behind the cut, height
     RP, DP = 36, 30               # pocket radius and depth
     AF, HH = 34, 13               # bolt head across flats and height
@@ -180,12 +32,12 @@ def perspective(svg, origin):
     floor = -DP
 
     # Block: right side face, top face with the back half of the pocket rim.
-    outline(svg, [P(X, 0, 0), P(X, Y, 0), P(X, Y, -H), P(X, 0, -H)], fill="#ffffff")
-    top = ([P(-X, 0, 0), P(-RP, 0, 0)] + P.ring(RP, 0, 180, 0) +
-           [P(RP, 0, 0), P(X, 0, 0), P(X, Y, 0), P(-X, Y, 0)])
+    outline(svg, [P((X, 0, 0)), P((X, Y, 0)), P((X, Y, -H)), P((X, 0, -H))], fill="#ffffff")
+    top = ([P((-X, 0, 0)), P((-RP, 0, 0))] + P.ring(RP, 0, 180, 0) +
+           [P((RP, 0, 0)), P((X, 0, 0)), P((X, Y, 0)), P((-X, Y, 0))])
     outline(svg, top, fill="#ffffff")
     # Pocket: back half of its wall and floor, the wall-floor edge.
-    inside = P.ring(RP, 0, 0, 180) + [P(-RP, 0, floor)] + P.ring(RP, floor, 180, 0)
+    inside = P.ring(RP, 0, 0, 180) + [P((-RP, 0, floor))] + P.ring(RP, floor, 180, 0)
     svg.polygon(inside, fill="#ffffff", stroke="none", width=0)
     outline(svg, P.ring(RP, floor, 0, 180), closed=False)
     outline(svg, P.ring(RP, 0, 0, 180), closed=False)
@@ -194,8 +46,8 @@ def perspective(svg, origin):
     cut = [(-X, 0), (-RP, 0), (-RP, floor), (-RS, floor), (-RS, floor - SL),
            (RS, floor - SL), (RS, floor), (RP, floor), (RP, 0),
            (X, 0), (X, -H), (-X, -H)]
-    cut_pts = [P(x, 0, z) for x, z in cut]
-    hatch_region(svg, [cut_pts], angle=45, fill=SECTION_FILL)
+    cut_pts = [P((x, 0, z)) for x, z in cut]
+    hatch(svg, cut_pts, angle=45, fill=SECTION_FILL)
     outline(svg, cut_pts)
 
     # Bolt: shank into the tapped hole, then the head's visible faces and top.
@@ -203,17 +55,15 @@ def perspective(svg, origin):
     for k in range(1, 3):
         z = floor - k * 5
         thin(svg, P.ring(RS, z, -150, 30))
-    r_c = AF / math.sqrt(3)
-    corners = [(r_c * math.cos(math.radians(30 + 60 * i)), r_c * math.sin(math.radians(30 + 60 * i)))
-               for i in range(6)]
+    corners = hex_points((0, 0), AF, 30)
     z0, z1 = floor, floor + HH
     for i in range(6):
         a, b = corners[i], corners[(i + 1) % 6]
         mid = math.radians(60 + 60 * i)
-        if P.faces_viewer(math.cos(mid), math.sin(mid)):
-            outline(svg, [P(a[0], a[1], z0), P(b[0], b[1], z0), P(b[0], b[1], z1),
-                          P(a[0], a[1], z1)], fill="#ffffff")
-    outline(svg, [P(x, y, z1) for x, y in corners], fill="#ffffff")
+        if P.faces_eye((math.cos(mid), math.sin(mid), 0.0)):
+            outline(svg, [P((a[0], a[1], z0)), P((b[0], b[1], z0)), P((b[0], b[1], z1)),
+                          P((a[0], a[1], z1))], fill="#ffffff")
+    outline(svg, [P((x, y, z1)) for x, y in corners], fill="#ffffff")
     thin(svg, P.ring(AF * 0.47, z1), width=THIN)
 
     # Socket: wrench end, then drive end, each a cylinder with its visible top edge.
@@ -227,16 +77,16 @@ def perspective(svg, origin):
     ts = P.silhouette_angle()
     for k in range(1, 12):
         t = ts - 180 + k * 15
-        thin(svg, [P(RD * math.cos(math.radians(t)), RD * math.sin(math.radians(t)), zs + 5),
-                   P(RD * math.cos(math.radians(t)), RD * math.sin(math.radians(t)), zt - 5)])
+        x, y = RD * math.cos(math.radians(t)), RD * math.sin(math.radians(t))
+        thin(svg, [P((x, y, zs + 5)), P((x, y, zt - 5))])
     thin(svg, P.ring(RD, zs + 5, ts - 180, ts), width=THIN)
     thin(svg, P.ring(RD, zt - 5, ts - 180, ts), width=THIN)
     # Square drive hole in the top face.
     q = 9
-    outline(svg, [P(-q, -q, zt), P(q, -q, zt), P(q, q, zt), P(-q, q, zt)], fill="#ffffff")
-    thin(svg, [P(-q, q, zt), P(-q, q, zt - 5), P(q, q, zt - 5)], width=THIN)
+    outline(svg, [P((-q, -q, zt)), P((q, -q, zt)), P((q, q, zt)), P((-q, q, zt))], fill="#ffffff")
+    thin(svg, [P((-q, q, zt)), P((-q, q, zt - 5)), P((q, q, zt - 5))], width=THIN)
     # Common axis: socket onto the bolt.
-    centre(svg, P(0, 0, zt + 10), P(0, 0, z1 + 2))
+    centre(svg, P((0, 0, zt + 10)), P((0, 0, z1 + 2)))
 
 
 def end_view(svg, c, ui):
@@ -259,7 +109,7 @@ def end_view(svg, c, ui):
               leader=edge_toward(field, p), leader_from=p)
     # The letter under the leader, between the field and the socket's rim.
     left = c[0] - math.sqrt(RW ** 2 - (y - c[1]) ** 2)
-    letter(svg, (field.right + left) / 2, y + 14, "Qs")
+    letter(svg, (field.right + left) / 2, y + 14, "Qs", baseline=True)
 
 
 def side_view(svg, ui):
@@ -299,13 +149,13 @@ def side_view(svg, ui):
     ext_line(svg, (x1, yc - RD + c2), (x1, y_m - 4))
     dimension(svg, (x0, y_m), (x1, y_m), (0, -1), 0, ext_p=False, ext_q=False,
               leader=edge_toward(fm, (x1, y_m)))
-    letter(svg, (x0 + x1) / 2, y_m - 4, "Ms")
+    letter(svg, (x0 + x1) / 2, y_m - 4, "Ms", baseline=True)
     # Ns: the wrench end's outside diameter, on its left.
     ext_line(svg, (x0 + c1, yc - RW), (x_n - 4, yc - RW))
     ext_line(svg, (x0 + c1, yc + RW), (x_n - 4, yc + RW))
     dimension(svg, (x_n, yc - RW), (x_n, yc + RW), (-1, 0), 0, ext_p=False, ext_q=False,
               leader=edge_toward(fn, (x_n, yc + RW)))
-    letter(svg, x_n - 5, yc + 4, "Ns", anchor="end")
+    letter(svg, x_n - 5, yc + 4, "Ns", anchor="end", baseline=True)
     return (x0, x1, yc, RW)
 
 
@@ -346,9 +196,10 @@ def section(svg, ui):
             (cx - RB, y_floor)]
     part = ([(x_e, y_top), (x_pl, y_top), (x_pl, y_floor)] + hole +
             [(x_pr, y_floor), (x_pr, y_top)] + right + bottom[1:-1])
-    # Keep the hatching off the Ks extension line where it crosses the pocket wall.
+    # Keep the hatching off the Ks extension line where it crosses the pocket wall; stubs
+    # shorter than 2 px would read as specks, not as hatching.
     lane = (x_e - 1, y_floor - 2.5, x_pl + 1, y_floor + 2.5)
-    hatch_region(svg, [part], angle=-45, gaps=[lane])
+    hatch(svg, part, angle=-45, gaps=[box_poly(lane)], min_px=2.0)
     outline(svg, [(x_e, y_b), (x_e, y_top), (x_pl, y_top), (x_pl, y_floor), (cx - RB, y_floor)],
             closed=False)
     outline(svg, [(cx + RB, y_floor), (x_pr, y_floor), (x_pr, y_top), (x_r, y_top)],
@@ -375,7 +226,7 @@ def section(svg, ui):
 
     for s in (-1, 1):
         w = wall_pts(s)
-        hatch_region(svg, [w], angle=45, fill=SECTION_FILL)
+        hatch(svg, w, angle=45, fill=SECTION_FILL)
         outline(svg, w)
     centre(svg, (cx, y_st - 6), (cx, y_end + 22))
 
@@ -384,121 +235,31 @@ def section(svg, ui):
     ext_line(svg, (cx + A, y_rec), (cx + A, y_wo - 4))
     dimension(svg, (cx - A, y_wo), (cx + A, y_wo), (0, -1), 0, ext_p=False, ext_q=False,
               leader=edge_toward(lst, (cx + A, y_wo)))
-    letter(svg, cx, y_wo - 4, "WOs")
+    letter(svg, cx, y_wo - 4, "WOs", baseline=True)
     # Ls: pocket wall to the socket's wrench end, above the part, to the L field.
     ext_line(svg, (x_pl, y_top), (x_pl, y_l - 4))
     ext_line(svg, (cx - RW, y_sh + 5), (cx - RW, y_l - 4))
     dimension(svg, (x_pl, y_l), (cx - RW, y_l), (0, -1), 0, ext_p=False, ext_q=False,
               leader=edge_toward(fl, (x_pl, y_l)))
-    letter(svg, (fl.right + x_pl) / 2 + 2, y_l - 5, "Ls")
+    letter(svg, (fl.right + x_pl) / 2 + 2, y_l - 5, "Ls", baseline=True)
     # Ks: the pocket's depth, from the part surface down to the floor.
     ext_line(svg, (x_e, y_top), (x_k - 4, y_top))
     ext_line(svg, (x_pl, y_floor), (x_k - 4, y_floor))
     dimension(svg, (x_k, y_top), (x_k, y_floor), (-1, 0), 0, ext_p=False, ext_q=False,
               leader=edge_toward(fk, (x_k, y_floor)))
-    letter(svg, x_k - 5, (y_top + y_floor) / 2 + 4, "Ks", anchor="end")
-
-
-# ---------------------------------------------------------------- keeping clear of the controls
-
-def _segments(part):
-    """Straight segments of one written SVG element (lines, polylines, polygons, paths of M/L
-    and the end points of curves); text comes back as its rough box's diagonals."""
-    import re
-    num = r"-?\d+(?:\.\d+)?"
-    if part.startswith("<line"):
-        v = [float(re.search(fr'{k}="({num})"', part).group(1)) for k in ("x1", "y1", "x2", "y2")]
-        return [((v[0], v[1]), (v[2], v[3]))]
-    if part.startswith(("<polygon", "<polyline")):
-        pts = [tuple(map(float, p.split(","))) for p in
-               re.search(r'points="([^"]*)"', part).group(1).split()]
-        if part.startswith("<polygon"):
-            pts.append(pts[0])
-        return list(zip(pts, pts[1:]))
-    if part.startswith("<path"):
-        if 'stroke="none"' in part:
-            return []
-        segs, cur, start = [], None, None
-        for cmd, args in re.findall(r"([MLCQAZ])([^MLCQAZ]*)", re.search(r' d="([^"]*)"', part).group(1)):
-            v = [float(x) for x in re.findall(num, args)]
-            if cmd == "M":
-                cur = start = (v[0], v[1])
-            elif cmd == "Z":
-                segs.append((cur, start))
-                cur = start
-            else:
-                end = (v[-2], v[-1])
-                segs.append((cur, end))
-                cur = end
-        return segs
-    if part.startswith("<circle"):
-        cx, cy, r = (float(re.search(fr' {k}="({num})"', part).group(1)) for k in ("cx", "cy", "r"))
-        pts = [(cx + r * math.cos(i * math.pi / 12), cy + r * math.sin(i * math.pi / 12))
-               for i in range(25)]
-        return list(zip(pts, pts[1:]))
-    if part.startswith("<text"):
-        x, y, size = (float(re.search(fr' {k}="({num})"', part).group(1))
-                      for k in ("x", "y", "font-size"))
-        s = re.search(r">([^<]*)</text>", part).group(1)
-        w = size * 0.62 * len(s)
-        anchor = re.search(r'text-anchor="(\w+)"', part).group(1)
-        x0 = x - {"start": 0, "middle": w / 2, "end": w}[anchor]
-        return [((x0, y - size * 0.75), (x0 + w, y)), ((x0, y), (x0 + w, y - size * 0.75))]
-    return []
-
-
-def _hits(seg, box):
-    """True when the segment passes through the box's interior (Liang-Barsky)."""
-    (ax, ay), (bx, by) = seg
-    x0, y0, x1, y1 = box
-    dx, dy = bx - ax, by - ay
-    t0, t1 = 0.0, 1.0
-    for p, q in ((-dx, ax - x0), (dx, x1 - ax), (-dy, ay - y0), (dy, y1 - ay)):
-        if p == 0:
-            if q <= 0:
-                return False
-            continue
-        r = q / p
-        if p < 0:
-            t0 = max(t0, r)
-        else:
-            t1 = min(t1, r)
-    return t1 - t0 > 1e-6
-
-
-def check_clear(svg, ui):
-    """Fails when anything drawn runs under a field, a list, a caption or a qualifier label
-    that stands over the picture."""
-    boxes = {}
-    for name, r in ui.items():
-        if name == "Image5" or name.startswith("Opt"):
-            continue
-        if r.w <= 10 and r.h <= 10:          # auto-sized qualifier: "Min.", "Max.", "Ref."
-            r = type(r)(r.x, r.y, 28, 16)
-        boxes[name] = (r.x, r.y, r.right, r.bottom)
-    bad = []
-    for part in svg.parts[3:]:
-        for seg in _segments(part):
-            for name, b in boxes.items():
-                if _hits(seg, b):
-                    bad.append((name, seg))
-    for name, seg in bad:
-        print(f"under {name}: {seg}", file=sys.stderr)
-    if bad:
-        raise SystemExit("the drawing runs under the page's controls")
+    letter(svg, x_k - 5, (y_top + y_floor) / 2 + 4, "Ks", anchor="end", baseline=True)
 
 
 def main():
-    ui = read_ui_local(UI, "Image5")
+    ui = read_page("Image5")
     svg = Svg(673, 317, "Socket wrench: cut-away, end view with drive square Qs, side view with "
               "Ms and Ns, section in a pocket with WOs, Ls and Ks")
     perspective(svg, (98, 104))
     end_view(svg, (100, ui["TxtSW_SDrive"].cy - 8), ui)
     side_view(svg, ui)
     section(svg, ui)
-    check_clear(svg, ui)
-    svg.write(OUT)
-    print(f"wrote {OUT.relative_to(ROOT)}")
+    finish(svg, "Image5")
+    print("wrote assets/Image5.svg")
 
 
 if __name__ == "__main__":

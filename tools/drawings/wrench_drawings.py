@@ -9,116 +9,18 @@ from the pages' .ui files, so moving a field and running this again keeps them t
 """
 
 import math
-import pathlib
-import re
-import xml.etree.ElementTree as ET
 
-from drawlib import (ARROW_LEN, EXT_GAP, EXT_OVER, FINE, OUTLINE, SECTION_FILL, THIN, Rect, Svg,
-                     along, angle_arc, break_line, centre, f, hatch_segments, hex_end,
-                     hex_points, hidden, polar, read_ui_local, text_width, unit)
-
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-PAGES = ROOT / "refdata" / "pages"
-ASSETS = ROOT / "assets"
+from drawlib import (EXT_OVER, FINE, OUTLINE, SECTION_FILL, THIN, Axonometric, Rect, Svg, along,
+                     angle_arc, arc_pts, break_line, centre, corridor, dedupe, dim_line, ext_line,
+                     finish, hatch, hex_end, hex_points, hidden, letter, polar, prism, read_page,
+                     rot, runs_outside, short_sweep, soften, unit)
 
 WALL = 16            # width of the hatched strip that stands for a pocket wall
 PHANTOM_DASH = "12,2,2,2,2,2"
-LETTER = 12
 AZIMUTH, ELEVATION = 38, 28   # the pictorial view's eye
-QUALIFIER = 13       # px size of the transparent "Min." / "Max." / "Ref." captions
 
 
-# ---------------------------------------------------------------- page geometry
-
-def captions(path):
-    """objectName -> caption text of the page's labels."""
-    tree = ET.parse(path)
-    return {w.get("name"): w.findtext("property[@name='text']/string") or ""
-            for w in tree.iter("widget") if w.get("class") == "QLabel"}
-
-
-def keep_out(path, picture, names):
-    """The rectangles (picture coordinates) that the drawing must leave free: the named
-    controls, plus every small qualifier caption. Those are auto-sized on the page, so their
-    .ui rectangle is only a position; the box is worked out from the text."""
-    ui = read_ui_local(path, picture)
-    out = {k: ui[k] for k in names}
-    for name, text in captions(path).items():
-        if text in ("Min.", "Max.", "Ref."):
-            r = ui[name]
-            out[name] = Rect(r.x, r.y, text_width(text, QUALIFIER) + 2, QUALIFIER + 4)
-    return out
-
-
-def drawn_segments(svg):
-    """Every straight piece the document draws (lines, polylines, polygons, M/L paths, text
-    boxes as their diagonals), for checking that nothing runs under a control."""
-    segs = []
-    for part in svg.parts:
-        nums = lambda s: [float(v) for v in re.findall(r"-?[\d.]+", s)]
-        if part.startswith("<line"):
-            x1, y1, x2, y2 = (float(re.search(fr' {k}="([-\d.]+)"', part).group(1))
-                              for k in ("x1", "y1", "x2", "y2"))
-            segs.append(((x1, y1), (x2, y2)))
-        elif part.startswith(("<polyline", "<polygon")):
-            v = nums(re.search(r'points="([^"]*)"', part).group(1))
-            pts = list(zip(v[0::2], v[1::2]))
-            if part.startswith("<polygon"):
-                pts.append(pts[0])
-            segs += list(zip(pts, pts[1:]))
-        elif part.startswith("<path"):
-            d = re.search(r' d="([^"]*)"', part).group(1)
-            if "A" in d or "C" in d or "Q" in d:
-                continue
-            for sub in re.split(r"M", d)[1:]:
-                v = nums(sub)
-                pts = list(zip(v[0::2], v[1::2]))
-                segs += list(zip(pts, pts[1:]))
-        elif part.startswith("<text"):
-            x, y = (float(re.search(fr' {k}="([-\d.]+)"', part).group(1)) for k in ("x", "y"))
-            size = float(re.search(r'font-size="([\d.]+)"', part).group(1))
-            s = re.search(r">([^<]*)</text>", part).group(1)
-            w = text_width(s, size)
-            anchor = re.search(r'text-anchor="(\w+)"', part).group(1)
-            x0 = {"start": x, "middle": x - w / 2, "end": x - w}[anchor]
-            segs.append(((x0, y - size * 0.72), (x0 + w, y)))
-            segs.append(((x0, y), (x0 + w, y - size * 0.72)))
-    return segs
-
-
-def check_clear(svg, boxes):
-    """Fail when anything drawn enters a field, a size list or a caption (its edge may be
-    touched: that is where a dimension ends)."""
-    for name, box in boxes.items():
-        inner = rect_poly(box, -0.6)
-        for a, b in drawn_segments(svg):
-            if clip_convex(a, b, inner) is not None:
-                raise SystemExit(f"{svg.w}x{svg.h}: a line runs under {name}: {a} - {b}")
-
-
-# ---------------------------------------------------------------- geometry helpers
-
-def rot(p, c, deg_):
-    """p turned by deg_ (screen degrees, clockwise on screen) about c."""
-    t = math.radians(deg_)
-    dx, dy = p[0] - c[0], p[1] - c[1]
-    return (c[0] + dx * math.cos(t) - dy * math.sin(t), c[1] + dx * math.sin(t) + dy * math.cos(t))
-
-
-def arc_pts(c, r, a0, a1, step=3.0):
-    """Points on an arc from screen angle a0 to a1 (either direction), both ends included."""
-    n = max(2, int(abs(a1 - a0) / step) + 1)
-    return [polar(c, r, a0 + (a1 - a0) * i / (n - 1)) for i in range(n)]
-
-
-def short_sweep(a0, a1):
-    """a1 shifted by whole turns so that a0 -> a1 is the short way round."""
-    while a1 - a0 > 180:
-        a1 -= 360
-    while a1 - a0 < -180:
-        a1 += 360
-    return a1
-
+# ---------------------------------------------------------------- wrench heads
 
 def twelve_point(c, af, rotation=0.0):
     """A 12-point box-wrench bore: two hexagons of width across flats `af`, 30 degrees apart.
@@ -178,145 +80,6 @@ def disc_and_bar(c, r, bar_deg, half_width, length, fillet, mouth=None):
     return dedupe(pts)
 
 
-def soften(pts, r, min_turn=40.0):
-    """An open polyline with its sharp corners (turning more than min_turn degrees) rounded
-    off over about r px: the jaw tips of a forged head are never knife edges."""
-    out = [pts[0]]
-    for i in range(1, len(pts) - 1):
-        a, b, c = pts[i - 1], pts[i], pts[i + 1]
-        d0, d1 = (b[0] - a[0], b[1] - a[1]), (c[0] - b[0], c[1] - b[1])
-        l0, l1 = math.hypot(*d0), math.hypot(*d1)
-        cosv = (d0[0] * d1[0] + d0[1] * d1[1]) / (l0 * l1)
-        if math.degrees(math.acos(max(-1, min(1, cosv)))) < min_turn:
-            out.append(b)
-            continue
-        k0, k1 = min(r, l0 * 0.9), min(r, l1 * 0.9)
-        p0 = (b[0] - d0[0] / l0 * k0, b[1] - d0[1] / l0 * k0)
-        p1 = (b[0] + d1[0] / l1 * k1, b[1] + d1[1] / l1 * k1)
-        for j in range(7):
-            t = j / 6
-            out.append(((1 - t) ** 2 * p0[0] + 2 * t * (1 - t) * b[0] + t * t * p1[0],
-                        (1 - t) ** 2 * p0[1] + 2 * t * (1 - t) * b[1] + t * t * p1[1]))
-    out.append(pts[-1])
-    return out
-
-
-def inside(p, poly):
-    """Even-odd point-in-polygon test."""
-    x, y = p
-    res = False
-    for i in range(len(poly)):
-        (x0, y0), (x1, y1) = poly[i], poly[(i + 1) % len(poly)]
-        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
-            res = not res
-    return res
-
-
-def runs_outside(pts, poly, step=1.5):
-    """The parts of the open polyline pts that lie outside the closed polygon poly: a second
-    position of a part is drawn only where it does not coincide with the first."""
-    fine = [pts[0]]
-    for a, b in zip(pts, pts[1:]):
-        n = max(1, int(math.dist(a, b) / step))
-        fine += [(a[0] + (b[0] - a[0]) * i / n, a[1] + (b[1] - a[1]) * i / n)
-                 for i in range(1, n + 1)]
-    runs, cur = [], []
-    for p in fine:
-        if not inside(p, poly):
-            cur.append(p)
-        elif cur:
-            runs.append(cur)
-            cur = []
-    if cur:
-        runs.append(cur)
-    return [r for r in runs if len(r) > 1]
-
-
-def dedupe(pts, eps=0.05):
-    """pts without points repeating their predecessor (where arcs meet)."""
-    out = [pts[0]]
-    for p in pts[1:]:
-        if math.dist(p, out[-1]) > eps:
-            out.append(p)
-    return out
-
-
-# ---------------------------------------------------------------- clipping and hatching
-
-def clip_convex(a, b, poly):
-    """The piece of segment a-b inside the convex polygon poly, as (t0, t1) or None (Cyrus-Beck)."""
-    t0, t1 = 0.0, 1.0
-    d = (b[0] - a[0], b[1] - a[1])
-    area = sum(poly[i][0] * poly[(i + 1) % len(poly)][1] - poly[(i + 1) % len(poly)][0] * poly[i][1]
-               for i in range(len(poly)))
-    s = 1 if area > 0 else -1
-    for i in range(len(poly)):
-        p, q = poly[i], poly[(i + 1) % len(poly)]
-        e = (q[0] - p[0], q[1] - p[1])
-        # Inside is to the left of each edge for a positively wound polygon.
-        nx, ny = -e[1] * s, e[0] * s
-        num = nx * (a[0] - p[0]) + ny * (a[1] - p[1])
-        den = nx * d[0] + ny * d[1]
-        if abs(den) < 1e-12:
-            if num < 0:
-                return None
-            continue
-        t = -num / den
-        if den > 0:
-            t0 = max(t0, t)
-        else:
-            t1 = min(t1, t)
-        if t0 >= t1:
-            return None
-    return (t0, t1)
-
-
-def subtract(segs, holes):
-    """Segments with the parts inside any convex hole polygon taken out."""
-    out = list(segs)
-    for hole in holes:
-        nxt = []
-        for a, b in out:
-            cut = clip_convex(a, b, hole)
-            if cut is None:
-                nxt.append((a, b))
-                continue
-            t0, t1 = cut
-            d = (b[0] - a[0], b[1] - a[1])
-            if t0 > 0.02:
-                nxt.append((a, (a[0] + d[0] * t0, a[1] + d[1] * t0)))
-            if t1 < 0.98:
-                nxt.append(((a[0] + d[0] * t1, a[1] + d[1] * t1), b))
-        out = nxt
-    return out
-
-
-def corridor(a, b, half=2.0):
-    """Rectangle around segment a-b, `half` px either side and past the ends: hatching is
-    interrupted where a dimension or leader line crosses it."""
-    u = unit((b[0] - a[0], b[1] - a[1]))
-    n = (-u[1], u[0])
-    a2, b2 = along(a, u, -half), along(b, u, half)
-    return [along(a2, n, half), along(b2, n, half), along(b2, n, -half), along(a2, n, -half)]
-
-
-def rect_poly(r, m=0.0):
-    return [(r.x - m, r.y - m), (r.right + m, r.y - m), (r.right + m, r.bottom + m),
-            (r.x - m, r.bottom + m)]
-
-
-def draw_segments(svg, segs, width=FINE):
-    if segs:
-        svg.path(" ".join(f"M {f(a[0])} {f(a[1])} L {f(b[0])} {f(b[1])}" for a, b in segs),
-                 width=width)
-
-
-def hatch_region(svg, region, holes=(), spacing=6.0, angle=45, phase=0.0):
-    """45 degree section lines clipped to region, left open inside the convex `holes`."""
-    segs = hatch_segments([region], spacing, angle, phase)
-    draw_segments(svg, subtract(segs, holes))
-
-
 def pocket_corner(svg, corner, radius, top_to, side_to, crossings=(), wall=WALL):
     """Two pocket walls meeting in a rounded inside corner: the top wall's face runs from the
     corner to x = top_to, the side wall's face down to y = side_to; the material (above and to
@@ -326,138 +89,18 @@ def pocket_corner(svg, corner, radius, top_to, side_to, crossings=(), wall=WALL)
     fc = (x + radius, y + radius)
     face = [(top_to, y)] + arc_pts(fc, radius, 270, 180, 5) + [(x, side_to)]
     region = face + [(x - wall, side_to), (x - wall, y - wall), (top_to, y - wall)]
-    hatch_region(svg, region, crossings)
+    hatch(svg, region, gaps=crossings)
     svg.polyline(face, width=OUTLINE)
     return face
-
-
-
-# ---------------------------------------------------------------- dimensions ending at fields
-
-def ext_line(svg, p, q):
-    """Extension line from p towards q, starting EXT_GAP off p (the outline) and ending at q,
-    which the caller puts EXT_OVER past the dimension line."""
-    u = unit((q[0] - p[0], q[1] - p[1]))
-    svg.line(along(p, u, EXT_GAP), q)
-
-
-def dim_line(svg, a, b, tail_to=None, outside=False, head_a=True, head_b=True):
-    """Dimension line a-b with filled arrowheads on a and b; tail_to continues the line from
-    its nearer end to a field edge. outside: the span is too short, arrows come from outside
-    pointing in and the line runs on past both ends."""
-    u = unit((b[0] - a[0], b[1] - a[1]))
-    if outside:
-        lo, hi = along(a, u, -(ARROW_LEN + 6)), along(b, u, ARROW_LEN + 6)
-        if tail_to is not None:
-            if math.dist(tail_to, a) < math.dist(tail_to, b):
-                lo = tail_to
-            else:
-                hi = tail_to
-        svg.line(lo, hi)
-        if head_a:
-            svg.arrowhead(a, u)
-        if head_b:
-            svg.arrowhead(b, (-u[0], -u[1]))
-        return
-    lo, hi = a, b
-    if tail_to is not None:
-        if math.dist(tail_to, a) < math.dist(tail_to, b):
-            lo = tail_to
-        else:
-            hi = tail_to
-    svg.line(lo, hi)
-    if head_a:
-        svg.arrowhead(a, (-u[0], -u[1]))
-    if head_b:
-        svg.arrowhead(b, u)
-
-
-def letter(svg, x, y, s, anchor="middle", size=LETTER):
-    """A dimension's name, centred on (x, y)."""
-    svg.text(x, y + size * 0.36, s, size=size, anchor=anchor)
-
-
-
-# ---------------------------------------------------------------- pictorial view
-
-class Axo:
-    """Axonometric view: model x to the right, y towards the viewer, z up; the eye sits
-    `azimuth` degrees to the right of straight-on and `elevation` degrees up."""
-
-    def __init__(self, azimuth, elevation, scale, origin):
-        t, p = math.radians(azimuth), math.radians(elevation)
-        self.r = (math.cos(t), -math.sin(t), 0.0)
-        self.u = (-math.sin(p) * math.sin(t), -math.sin(p) * math.cos(t), math.cos(p))
-        self.v = (math.cos(p) * math.sin(t), math.cos(p) * math.cos(t), math.sin(p))
-        self.k, self.o = scale, origin
-
-    def __call__(self, p):
-        return (self.o[0] + self.k * sum(a * b for a, b in zip(p, self.r)),
-                self.o[1] - self.k * sum(a * b for a, b in zip(p, self.u)))
-
-    def depth(self, p):
-        return sum(a * b for a, b in zip(p, self.v))
-
-    def faces_eye(self, normal):
-        return sum(a * b for a, b in zip(normal, self.v)) > 1e-9
-
-
-def prism(svg, view, outline_xy, z0, z1, width=OUTLINE, holes=()):
-    """A straight prism (outline in the model's x-y plane, counter-clockwise seen from above,
-    extruded from z0 to z1) drawn with hidden parts covered: visible sides back to front, then
-    the top with its edges; holes are outlines drawn on the top face."""
-    n = len(outline_xy)
-    sides = []
-    for i in range(n):
-        p, q = outline_xy[i], outline_xy[(i + 1) % n]
-        e = (q[0] - p[0], q[1] - p[1])
-        normal = (e[1], -e[0], 0.0)
-        if not view.faces_eye(normal):
-            continue
-        mid = ((p[0] + q[0]) / 2, (p[1] + q[1]) / 2, z0)
-        sides.append((view.depth(mid), i))
-    sides.sort()
-    visible = {i for _, i in sides}
-    for _, i in sides:
-        p, q = outline_xy[i], outline_xy[(i + 1) % n]
-        quad = [view((p[0], p[1], z0)), view((q[0], q[1], z0)),
-                view((q[0], q[1], z1)), view((p[0], p[1], z1))]
-        svg.polygon(quad, fill="#ffffff", stroke="#ffffff", width=0.6)
-    # The lower edge of the visible sides, as runs of one polyline each.
-    run = []
-    for i in range(n + 1):
-        if i < n and i in visible:
-            if not run:
-                run.append(view((outline_xy[i][0], outline_xy[i][1], z0)))
-            q = outline_xy[(i + 1) % n]
-            run.append(view((q[0], q[1], z0)))
-        elif run:
-            svg.polyline(run, width=width)
-            run = []
-    # Vertical edges: silhouettes and sharp corners between visible sides.
-    for i in range(n):
-        prev, cur = (i - 1) % n, i
-        a, b, c = outline_xy[prev], outline_xy[cur], outline_xy[(cur + 1) % n]
-        e0, e1 = unit((b[0] - a[0], b[1] - a[1])), unit((c[0] - b[0], c[1] - b[1]))
-        turn = math.degrees(math.acos(max(-1, min(1, e0[0] * e1[0] + e0[1] * e1[1]))))
-        vp, vc = prev in visible, cur in visible
-        if (vp != vc) or (vp and vc and turn > 20):
-            svg.line(view((b[0], b[1], z0)), view((b[0], b[1], z1)), width=width)
-    top = [view((x, y, z1)) for x, y in outline_xy]
-    svg.polygon(top, fill="#ffffff", width=width)
-    for h in holes:
-        svg.polygon([view((x, y, z1)) for x, y in h], fill="#ffffff", width=THIN)
 
 
 # ---------------------------------------------------------------- Image3: box wrench
 
 def image3():
-    ui = read_ui_local(PAGES / "boxwrenchpage.ui", "Image3")
+    ui = read_page("Image3")
     W, H = 664, 297
     fld = {k: ui[k] for k in ("ComboBoxWrench", "txtA", "TextAa", "txtB", "txtC", "txtD")}
     frame = ui["ShapeBWrench"]
-    busy = keep_out(PAGES / "boxwrenchpage.ui", "Image3",
-                    list(fld) + ["ShapeBWrench", "LabBW_WrenchOpen", "LabWB_sae"])
 
     svg = Svg(W, H, "Box wrench on a hex bolt head in the corner of a pocket: wrench opening WR, "
                     "clearances A, B, C; side view with head thickness D; pictorial view")
@@ -559,8 +202,7 @@ def image3():
                   ui["LabWB_sae"].y - frame.bottom - 14)
     pictorial(svg, region, s, ring, a_len, t_head)
 
-    check_clear(svg, busy)
-    svg.write(ASSETS / "Image3.svg")
+    finish(svg, "Image3")
     print(f"Image3: bolt {bolt}, second bolt {bolt2}, walls x={x_side} y={y_top}")
 
 
@@ -572,7 +214,7 @@ def pictorial(svg, region, s, ring, a_len, t_head):
     z0 = hb - t_head + 4             # ring underside
     z1 = z0 + t_head
     # The model's x and y are the plan view's (y towards the viewer), z up.
-    view0 = Axo(AZIMUTH, ELEVATION, 1.0, (0, 0))
+    view0 = Axonometric(AZIMUTH, ELEVATION, 1.0, (0, 0))
     bolt = (a_len, a_len)
     wrench = disc_and_bar(bolt, ring, 90, 12, 125, 10)
     hexa = hex_points(bolt, s, 90)
@@ -585,7 +227,7 @@ def pictorial(svg, region, s, ring, a_len, t_head):
     k = min(region.w / (max(xs) - min(xs)), region.h / (max(ys) - min(ys)))
     ox = region.x + (region.w - k * (max(xs) - min(xs))) / 2 - k * min(xs)
     oy = region.y + (region.h - k * (max(ys) - min(ys))) / 2 - k * min(ys)
-    v = Axo(AZIMUTH, ELEVATION, k, (ox, oy))
+    v = Axonometric(AZIMUTH, ELEVATION, k, (ox, oy))
 
     def poly(pts3, fill="#ffffff", width=OUTLINE):
         svg.polygon([v(p) for p in pts3], fill=fill, width=width)
@@ -601,7 +243,7 @@ def pictorial(svg, region, s, ring, a_len, t_head):
                             (Lx, -T, -F)]]
     for face in (front, right):
         svg.polygon(face, fill=SECTION_FILL)
-        hatch_region(svg, face, spacing=5.0)
+        hatch(svg, face, spacing=5.0)
         svg.polygon(face, fill="none")
     # Bolt head, wrench, then the top of the head standing above the ring.
     prism(svg, v, hexa, 0, z1)
@@ -629,7 +271,7 @@ def open_end_head(svg, bolt, s, r_head, mouth_deg, jaw_turn, bar_len, phantom_of
 
 
 def image4():
-    ui = read_ui_local(PAGES / "openendwrenchpage.ui", "Image4")
+    ui = read_page("Image4")
     W, H = 673, 280
     names = ("CombOpenEndWrench", "txtBoew", "txtGoew2", "txtAoew2", "txtGoew", "txtAoew",
              "txtFoew", "txtGoew4", "txtGoew3", "txtEoew", "txtDoew", "txtCoew")
@@ -767,9 +409,7 @@ def image4():
     dim_line(svg, (bolt_r[0], y_c2), (bolt2[0], y_c2), tail_to=(c2_fld.x, y_c2))
     letter(svg, (bolt_r[0] + bolt2[0]) / 2, y_c2 - 8, "C2")
 
-    check_clear(svg, keep_out(PAGES / "openendwrenchpage.ui", "Image4", list(names) + [
-        "ShapeOEWrench", "LabOEW_wo", "LabOEW_15deg", "LabOEW_SAE"]))
-    svg.write(ASSETS / "Image4.svg")
+    finish(svg, "Image4")
     print(f"Image4: left bolt {bolt}, right bolt {bolt_r}, second bolt {bolt2}")
 
 
