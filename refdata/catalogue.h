@@ -43,6 +43,13 @@ struct TableSpec {
 // columns "table", "column" and "text". A database without it is complete all the same.
 inline constexpr char provenanceTable[] = "provenance";
 
+// The optional table in which the default database says why a cell holds no value: columns
+// "table", "column", "row" (1-based, as the record set counts) and "reason".
+inline constexpr char blankTable[] = "blank";
+
+// The folder an installation puts the default database in, relative to the program's folder.
+inline constexpr char installedDataFromProgram[] = "../share/tolvane-kestrix";
+
 // All eleven, in the order of the Table enumeration.
 std::span<const TableSpec> catalogue();
 const TableSpec& tableSpec(Table table);

@@ -57,6 +57,15 @@ public:
     QString provenance(const QString& column) const { return provenance_.value(column); }
     void setProvenance(QHash<QString, QString> byColumn) { provenance_ = std::move(byColumn); }
 
+    // Why the cell of `column` in `row` (1-based) holds no value, as the database itself says;
+    // empty when it says nothing (a legacy file has no such record).
+    QString blankReason(const QString& column, int row) const {
+        return blankReasons_.value(column).value(row);
+    }
+    void setBlankReasons(QHash<QString, QHash<int, QString>> byColumn) {
+        blankReasons_ = std::move(byColumn);
+    }
+
     // Moves to row n (1-based). A row the table lacks: reports failed() naming file, table and
     // row, and the fields go empty. A table with no rows yet, or one that could not be read,
     // moves to "no row" silently. Returns whether row n is now current.
@@ -77,6 +86,7 @@ private:
     bool available_;
     QString databasePath_;
     QHash<QString, QString> provenance_;
+    QHash<QString, QHash<int, QString>> blankReasons_;
     int currentRow_ = 0;
 };
 

@@ -67,6 +67,68 @@ QHash<QString, QHash<QString, QString>> provenanceByTable(const RecordSet& recor
     return out;
 }
 
+// table -> column -> row -> reason, from the blank table's rows; rows with a NULL or a row that
+// is no number are skipped.
+QHash<QString, QHash<QString, QHash<int, QString>>> blankReasonsByTable(const RecordSet& records) {
+    QHash<QString, QHash<QString, QHash<int, QString>>> out;
+    const int table = records.columnIndex(u"table");
+    const int column = records.columnIndex(u"column");
+    const int row = records.columnIndex(u"row");
+    const int reason = records.columnIndex(u"reason");
+    if (table < 0 || column < 0 || row < 0 || reason < 0)
+        return out;
+    for (const Row& r : records.rows) {
+        const Cell& t = r[std::size_t(table)];
+        const Cell& c = r[std::size_t(column)];
+        const Cell& n = r[std::size_t(row)];
+        const Cell& x = r[std::size_t(reason)];
+        bool number = false;
+        const int at = n ? n->toInt(&number) : 0;
+        if (t && c && x && number)
+            out[*t][*c].insert(at, *x);
+    }
+    return out;
+}
+
+// A readable copy of the database that came with the program, in a folder other than `dir`:
+// beside the program (where the build puts one) or in its installation's share folder.
+struct InstalledCopy {
+    QString folder; // native separators; empty: none
+    bool besideProgram = false;
+};
+
+InstalledCopy installedCopy(const QString& dir, const QString& programDir) {
+    if (programDir.isEmpty())
+        return {};
+    const QString fileName = QString::fromLatin1(databaseFileName);
+    const QString here = QFileInfo(QDir(dir).absoluteFilePath(fileName)).canonicalFilePath();
+    const QString candidates[] = {
+        programDir, QDir(programDir).filePath(QString::fromLatin1(installedDataFromProgram))};
+    for (const QString& candidate : candidates) {
+        const QDir folder(QDir::cleanPath(QDir(candidate).absolutePath()));
+        const QString path = folder.absoluteFilePath(fileName);
+        const FileFormat format = detectFormat(path);
+        if (folder == QDir(dir) || (format != FileFormat::SQLite3 && format != FileFormat::Jet4) ||
+            (!here.isEmpty() && QFileInfo(path).canonicalFilePath() == here))
+            continue;
+        return {QDir::toNativeSeparators(folder.path()), &candidate == &candidates[0]};
+    }
+    return {};
+}
+
+// " A copy lies beside the program in ...: start the program from that folder." and its like.
+QString copyHint(const InstalledCopy& copy, bool orCopyIt) {
+    if (copy.folder.isEmpty())
+        return {};
+    const QString where =
+        copy.besideProgram ? QStringLiteral(" A copy lies beside the program in \"%1\"")
+                           : QStringLiteral(" The copy installed with the program lies in \"%1\"");
+    return where.arg(copy.folder) +
+           (orCopyIt ? QStringLiteral(": start the program from that folder, or copy the file from "
+                                      "there.")
+                     : QStringLiteral(": start the program from that folder."));
+}
+
 } // namespace
 
 ReferenceData::ReferenceData(QString path) : path_(std::move(path)) {}
@@ -96,44 +158,45 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
         tables << QString::fromUtf8(spec.table);
     }
 
+    const QString programDir = !options.programDir.isEmpty() ? options.programDir
+                               : QCoreApplication::instance() != nullptr
+                                   ? QCoreApplication::applicationDirPath()
+                                   : QString();
+
     ReadResult read;
     const QString provenance = QString::fromLatin1(provenanceTable);
+    const QString blank = QString::fromLatin1(blankTable);
     if (!QFileInfo::exists(path)) {
         QString message = QStringLiteral("The reference database \"%1\" was not found in the "
                                          "folder \"%2\", the folder the program was started in.")
                               .arg(fileName, folder);
-        const QString programDir = !options.programDir.isEmpty() ? options.programDir
-                                   : QCoreApplication::instance() != nullptr
-                                       ? QCoreApplication::applicationDirPath()
-                                       : QString();
-        if (!programDir.isEmpty() && QDir(programDir) != QDir(dir) &&
-            QFileInfo::exists(QDir(programDir).absoluteFilePath(fileName))) {
-            message += QStringLiteral(" A copy lies beside the program in \"%1\": start the "
-                                      "program from that folder.")
-                           .arg(QDir::toNativeSeparators(QDir(programDir).absolutePath()));
-        }
+        message += copyHint(installedCopy(dir, programDir), false);
         data->errors_ << message + QStringLiteral(" The look-up pages stay empty.");
     } else {
-        read = readDatabase(path, QStringList(tables) << provenance, options.read);
+        read = readDatabase(path, QStringList(tables) << provenance << blank, options.read);
         read.missingTables.removeAll(provenance);
+        read.missingTables.removeAll(blank);
         if (!read.error.isEmpty()) {
             data->errors_ << QStringLiteral("The reference database \"%1\" in the folder \"%2\" "
-                                            "cannot be used: %3. The look-up pages stay empty.")
-                                 .arg(fileName, folder, read.error);
+                                            "cannot be used: %3.%4 The look-up pages stay empty.")
+                                 .arg(fileName, folder, read.error,
+                                      copyHint(installedCopy(dir, programDir), true));
             read.tables.clear();
             read.missingTables.clear();
         } else if (read.missingTables.size() == tables.size()) {
             // Not one of the tables: a different or badly damaged file, one message says it.
             data->errors_ << QStringLiteral("The reference database \"%1\" in the folder \"%2\" "
                                             "holds none of the program's tables (\"%3\"); it may "
-                                            "be damaged or a different database. The look-up "
-                                            "pages stay empty.")
-                                 .arg(fileName, folder, tables.join(QStringLiteral("\", \"")));
+                                            "be damaged or a different database.%4 The "
+                                            "look-up pages stay empty.")
+                                 .arg(fileName, folder, tables.join(QStringLiteral("\", \"")),
+                                      copyHint(installedCopy(dir, programDir), true));
             read.missingTables.clear();
         }
     }
 
     const auto byTable = provenanceByTable(read.tables[provenance]);
+    const auto blanksByTable = blankReasonsByTable(read.tables[blank]);
     for (const auto& spec : catalogue()) {
         const QString table = QString::fromUtf8(spec.table);
         RecordSet records;
@@ -158,8 +221,10 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
             }
         }
         auto* source = new DataSource(spec, std::move(records), available, path, data.get());
-        if (available)
+        if (available) {
             source->setProvenance(byTable.value(table));
+            source->setBlankReasons(blanksByTable.value(table));
+        }
         connect(source, &DataSource::failed, data.get(), &ReferenceData::addError);
         data->sources_[std::size_t(spec.id)] = source;
     }

@@ -2,7 +2,8 @@
 // standards, its derived columns and the columns that hold no value at all. These checks keep
 // the two summaries in step with each other and with the CSV files they describe. SOURCES.md
 // also gives every column one "Provenance COLUMN: TEXT" line, which the build copies into the
-// database for the fields' tooltips; the checks keep those lines complete and truthful.
+// database for the fields' tooltips; the checks keep those lines complete and truthful. Its
+// "Blank COLUMN [rows LIST]: REASON" lines say why a cell is empty; every empty cell needs one.
 
 #include <gtest/gtest.h>
 
@@ -61,17 +62,42 @@ struct Provenance {
     bool belowSummary; // in the unbroken run of lines directly below the Summary line
 };
 
+// "Blank COLUMN: REASON" (every empty cell of the column that no row line names) or
+// "Blank COLUMN rows 1, 4-6: REASON" ("row 5" for one).
+struct Blank {
+    std::string column;
+    std::vector<int> rows; // 1-based data rows; empty: the whole column
+    std::string reason;
+};
+
 // Each table's section is "## <table>", its first non-blank line the Summary line. A provenance
 // line is any line starting "Provenance ", as the build tool reads it, wherever it stands.
 struct SourcesMd {
     Names headings;
     std::map<std::string, Summary> summaries;
     std::map<std::string, std::vector<Provenance>> provenance; // by section; "" before any
+    std::map<std::string, std::vector<Blank>> blanks;          // by section
 };
+
+// "1, 4-6" -> {1, 4, 5, 6}
+std::vector<int> rowList(const std::string& text) {
+    std::vector<int> rows;
+    std::stringstream ss(text);
+    for (std::string item; std::getline(ss, item, ',');) {
+        const auto dash = item.find('-');
+        const int first = std::stoi(item.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(item.substr(dash + 1));
+        for (int r = first; r <= last; ++r)
+            rows.push_back(r);
+    }
+    return rows;
+}
 
 SourcesMd readSourcesMd() {
     static const std::regex kSummary(R"(^Summary: standards (.*); derived (.*); blank (.*)$)");
     static const std::string kLead = "Provenance ";
+    static const std::regex kBlank(
+        R"(^Blank (.+?)(?: rows? (\d+(?:-\d+)?(?:, \d+(?:-\d+)?)*))?: (.+)$)");
     std::stringstream in(readFile(std::string(KESTRIX_DATA_DIR) + "/SOURCES.md"));
     SourcesMd md;
     std::string section;
@@ -84,6 +110,12 @@ SourcesMd readSourcesMd() {
             const std::string column = raw.substr(kLead.size(), colon - kLead.size());
             const std::string text = colon == std::string::npos ? "" : raw.substr(colon + 2);
             md.provenance[section].push_back({column, text, inBlock});
+            continue;
+        }
+        if (std::smatch m; std::regex_match(raw, m, kBlank)) {
+            md.blanks[section].push_back(
+                {m[1], m[2].matched ? rowList(m[2]) : std::vector<int>{}, m[3]});
+            inBlock = false;
             continue;
         }
         inBlock = false;
@@ -153,6 +185,7 @@ std::map<std::string, std::vector<Summary>> readFragment() {
 struct CsvColumns {
     std::vector<std::string> names;
     std::vector<bool> filled;
+    std::vector<std::vector<std::string>> rows; // the data rows' fields
 };
 
 CsvColumns readCsvColumns(const std::string& table) {
@@ -179,6 +212,7 @@ CsvColumns readCsvColumns(const std::string& table) {
         const auto fields = split(line);
         for (size_t i = 0; i < fields.size() && i < csv.filled.size(); ++i)
             csv.filled[i] = csv.filled[i] || !fields[i].empty();
+        csv.rows.push_back(fields);
     }
     return csv;
 }
@@ -264,6 +298,67 @@ TEST_P(SourcesInStep, OneProvenanceLinePerColumnAgreeingWithSummaryAndCsv) {
             EXPECT_FALSE(filled) << where << ", yet the CSV column holds values";
         } else {
             EXPECT_TRUE(filled) << where << ", yet the CSV column is empty in every row";
+        }
+    }
+}
+
+// A reason for every empty cell, and none for a cell with a value: "not defined: ..." or
+// "no public source: ...", short enough for a tooltip. A column the provenance calls left blank
+// for want of a source gives that reason in every row.
+TEST_P(SourcesInStep, EveryEmptyCellHasOneReason) {
+    const std::string& table = GetParam();
+    const SourcesMd md = readSourcesMd();
+    const CsvColumns csv = readCsvColumns(table);
+    const std::vector<Blank> lines =
+        md.blanks.count(table) ? md.blanks.at(table) : std::vector<Blank>{};
+    std::map<std::string, std::string> provenance;
+    if (md.provenance.count(table))
+        for (const Provenance& p : md.provenance.at(table))
+            provenance[p.column] = p.text;
+
+    // (column, row) -> reason; whole-column reasons by column.
+    std::map<std::pair<std::string, int>, std::string> byCell;
+    std::map<std::string, std::string> byColumn;
+    for (const Blank& b : lines) {
+        const std::string where = table + " Blank " + b.column;
+        const auto at = std::find(csv.names.begin(), csv.names.end(), b.column);
+        ASSERT_NE(at, csv.names.end()) << where << ": no such column";
+        const size_t c = size_t(at - csv.names.begin());
+        EXPECT_TRUE(b.reason.rfind("not defined: ", 0) == 0 ||
+                    b.reason.rfind("no public source: ", 0) == 0)
+            << where << ": \"" << b.reason << "\" is neither \"not defined: ...\" nor \"no "
+            << "public source: ...\"";
+        EXPECT_LE(characters(b.reason), 160u) << where << " is too long for a tooltip";
+        if (b.rows.empty()) {
+            EXPECT_TRUE(byColumn.emplace(b.column, b.reason).second) << where << " twice";
+            continue;
+        }
+        for (const int row : b.rows) {
+            ASSERT_TRUE(row >= 1 && size_t(row) <= csv.rows.size()) << where << ": no row " << row;
+            EXPECT_EQ(csv.rows[size_t(row) - 1][c], "")
+                << where << ": row " << row << " has a value";
+            EXPECT_TRUE(byCell.emplace(std::pair(b.column, row), b.reason).second)
+                << where << ": row " << row << " has two reasons";
+        }
+    }
+    for (size_t c = 0; c < csv.names.size(); ++c) {
+        const std::string& column = csv.names[c];
+        const bool leftBlank = provenance[column].rfind("no public source: left blank", 0) == 0;
+        for (size_t r = 0; r < csv.rows.size(); ++r) {
+            if (!csv.rows[r][c].empty())
+                continue;
+            const auto cell = byCell.find({column, int(r) + 1});
+            const auto whole = byColumn.find(column);
+            const std::string reason = cell != byCell.end()      ? cell->second
+                                       : whole != byColumn.end() ? whole->second
+                                                                 : std::string();
+            EXPECT_NE(reason, "") << table << ": row " << r + 1 << " of " << column
+                                  << " is empty and has no Blank line";
+            if (leftBlank) {
+                EXPECT_EQ(reason.rfind("no public source: ", 0), 0u)
+                    << table << " " << column << " row " << r + 1 << ": \"" << reason
+                    << "\", yet the provenance says no public source";
+            }
         }
     }
 }

@@ -2,7 +2,8 @@
 # Builds the Debian package, unpacks it into a scratch root and checks what it installs: the menu
 # entry and metainfo validate, and the unpacked program, started as the menu entry starts it,
 # opens the installed database without a message; started beside a Jet 4.0 file, it finds the
-# unpacked Jet reader.
+# unpacked Jet reader. The installed tables, SOURCES.md, database builder and its manual page are
+# there, and a database the builder writes from the installed tables opens cleanly too.
 # Usage: test_package.sh CPACK CPACK_CONFIG WORK_DIR PROBE_PLUGIN_DIR JET_FIXTURE
 set -eu
 cpack=$1 config=$2 work=$3 probe=$4 jet=$5
@@ -62,6 +63,48 @@ expect_clean() {
 
 expect_clean "$folder"
 
+# Your own figures: the eleven tables with SOURCES.md, the builder on the path, the manual pages.
+share=$root/usr/share/tolvane-kestrix
+mkdb=$root/usr/bin/tolvane-kestrix-mkdb
+manual=$root/usr/share/man/man1/tolvane-kestrix-mkdb.1.gz
+set -- "$share"/*.csv
+[ $# -eq 11 ] || fail "expected 11 tables in $share, found $#"
+[ -f "$share/SOURCES.md" ] || fail "no SOURCES.md in $share"
+[ -x "$mkdb" ] || fail "no tolvane-kestrix-mkdb in /usr/bin"
+for page in "$manual" "$root/usr/share/man/man1/tolvane-kestrix.1.gz"; do
+    gzip -t "$page" || fail "no gzipped manual page $page"
+    if command -v groff >/dev/null; then
+        gzip -dc "$page" | groff -man -Tutf8 -ww -z 2>"$work/manual.err" && [ ! -s "$work/manual.err" ] ||
+            { cat "$work/manual.err" >&2; fail "warnings from $page"; }
+    fi
+done
+"$mkdb" --help | grep -q '^Usage: tolvane-kestrix-mkdb \[--force\] TARGET' || fail "mkdb --help"
+"$mkdb" --version | grep -q '^tolvane-kestrix-mkdb (Tolvane Kestrix) ' || fail "mkdb --version"
+
+# Built from the installed tables (the default) into a new folder, started there.
+"$mkdb" "$work/own" || fail "mkdb on the installed tables"
+expect_clean "$work/own"
+# Never over an existing database without --force.
+if "$mkdb" "$work/own" 2>"$work/mkdb.err"; then fail "mkdb replaced a database without --force"; fi
+grep -q 'already exists; give --force' "$work/mkdb.err" || { cat "$work/mkdb.err" >&2; fail "mkdb"; }
+# A copy of the tables with a figure filled in, its blank reason taken out, and a source named.
+mkdir "$work/tables"
+cp "$share"/*.csv "$share/SOURCES.md" "$work/tables"
+sed -i '19s/^\([^,]*,[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,\),/\1.550,/' "$work/tables/screw_data_in.csv"
+sed -i -e '/^Blank RoundH row 18: /d' \
+    -e 's/^Provenance RoundH: .*/Provenance RoundH: own measurement, head height; max; inch/' \
+    "$work/tables/SOURCES.md"
+"$mkdb" "$work/own" "$work/tables" 2>"$work/mkdb.err" && fail "mkdb replaced a database"
+"$mkdb" --force "$work/own" "$work/tables" || fail "mkdb on a copy of the tables"
+expect_clean "$work/own"
+
+# A damaged database names the copy installed with the program.
+mkdir "$work/damaged"
+echo "not a database" >"$work/damaged/Tolvane-Kestrix.mdb"
+start "$work/damaged"
+[ "$status" -eq 3 ] && grep -q "The copy installed with the program lies in \"$share\"" "$work/err" ||
+    { cat "$work/out" "$work/err" >&2; fail "no hint at the installed copy (status $status)"; }
+
 mkdir "$work/jet"
 cp "$jet" "$work/jet/Tolvane-Kestrix.mdb"
 expect_clean "$work/jet"
@@ -72,4 +115,5 @@ start "$work/empty"
 [ "$status" -eq 3 ] && grep -q 'Tolvane-Kestrix.mdb' "$work/err" ||
     { cat "$work/out" "$work/err" >&2; fail "no message without a database (status $status)"; }
 
-echo "package, menu entry and metainfo valid; clean starts from $(field Path) and beside a Jet file"
+echo "package, menu entry and metainfo valid; clean starts from $(field Path), beside a Jet file"\
+    "and from a database tolvane-kestrix-mkdb built"

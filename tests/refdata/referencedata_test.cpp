@@ -138,6 +138,113 @@ TEST_F(Loading, AFileThatIsNoDatabaseIsNamed) {
                 .arg(folder())});
 }
 
+// A damaged or foreign file says where the copy that came with the program lies: beside the
+// program (the build tree) or in the share folder of its installation.
+TEST_F(Loading, AnUnusableFileNamesTheCopyInstalledWithTheProgram) {
+    QTemporaryDir install;
+    ASSERT_TRUE(install.isValid());
+    const QDir root(install.path());
+    ASSERT_TRUE(root.mkpath("bin") && root.mkpath("share/tolvane-kestrix"));
+    const QString bin = QDir::toNativeSeparators(root.filePath("bin"));
+    const QString share = QDir::toNativeSeparators(root.filePath("share/tolvane-kestrix"));
+    const QString unusable = QStringLiteral(
+        "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"%1\" cannot be used: it "
+        "is not a database (neither SQLite 3 nor Jet 4.0); only Jet 4.0 (Access 2000-2003) and "
+        "SQLite 3 files can be read.%2 The look-up pages stay empty.");
+    const QString noTables = QStringLiteral("The reference database \"Tolvane-Kestrix.mdb\" in the "
+                                            "folder \"%1\" holds none of the program's tables");
+    const QString hint =
+        QStringLiteral(": start the program from that folder, or copy the file from there.");
+    struct Case {
+        const char* name;
+        const char* copyIn; // nullptr: no copy anywhere
+        const char* damagedCopy;
+        QString expectedHint;
+    };
+    const Case cases[] = {
+        {"no copy", nullptr, nullptr, QString()},
+        {"copy in the share folder", "share/tolvane-kestrix", nullptr,
+         QStringLiteral(" The copy installed with the program lies in \"%1\"").arg(share) + hint},
+        {"copy beside the program", "bin", nullptr,
+         QStringLiteral(" A copy lies beside the program in \"%1\"").arg(bin) + hint},
+        {"the copy is no database either", nullptr, "share/tolvane-kestrix", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* sub : {"bin", "share/tolvane-kestrix"})
+            QFile::remove(QDir(root.filePath(sub)).filePath("Tolvane-Kestrix.mdb"));
+        if (c.copyIn != nullptr)
+            fixture::writeSqliteTwin(QDir(root.filePath(c.copyIn)).filePath("Tolvane-Kestrix.mdb"));
+        if (c.damagedCopy != nullptr) {
+            QFile bad(QDir(root.filePath(c.damagedCopy)).filePath("Tolvane-Kestrix.mdb"));
+            ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+            bad.write("no database\n");
+        }
+        LoadOptions options;
+        options.programDir = root.filePath("bin");
+
+        QFile::remove(database());
+        QFile file(database());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("just some text\n");
+        file.close();
+        EXPECT_EQ(ReferenceData::load(dir.path(), options)->errors(),
+                  QStringList{unusable.arg(folder(), c.expectedHint)});
+
+        QFile::remove(database());
+        useTwin(R"(DROP TABLE "screw_data_in"; DROP TABLE "screw_data_mm"; )"
+                R"(DROP TABLE "CounterboredHole"; DROP TABLE "CounterboredHole_mm"; )"
+                R"(DROP TABLE "Box Wrench"; DROP TABLE "Open End Wrench"; )"
+                R"(DROP TABLE "SocketDrive250"; DROP TABLE "SocketDrive375"; )"
+                R"(DROP TABLE "SocketDrive500"; DROP TABLE "SocketDrive750"; )"
+                R"(DROP TABLE "Decimal Equivlents";)");
+        const QString message = ReferenceData::load(dir.path(), options)->errors().value(0);
+        EXPECT_TRUE(message.startsWith(noTables.arg(folder()))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith("it may be damaged or a different database." + c.expectedHint +
+                                     " The look-up pages stay empty."))
+            << message.toStdString();
+    }
+    // Started in the share folder itself, the damaged file is the installed copy: no hint.
+    LoadOptions options;
+    options.programDir = root.filePath("bin");
+    QFile bad(QDir(root.filePath("share/tolvane-kestrix")).filePath("Tolvane-Kestrix.mdb"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("no database\n");
+    bad.close();
+    EXPECT_FALSE(ReferenceData::load(root.filePath("share/tolvane-kestrix"), options)
+                     ->errors()
+                     .value(0)
+                     .contains("copy"));
+}
+
+// The reasons for blank cells come from the database's "blank" table, by table, column and
+// 1-based row; records that name no row are skipped, and a file without the table has none.
+TEST_F(Loading, BlankReasonsAreLoadedByTableColumnAndRow) {
+    useTwin(R"(CREATE TABLE blank ("table" TEXT, "column" TEXT, "row" INTEGER, "reason" TEXT);)"
+            R"(INSERT INTO blank VALUES ('Box Wrench', 'C', 2, 'no public source: a figure'),)"
+            R"(('Box Wrench', 'C', 25, 'no public source: the last row'),)"
+            R"(('screw_data_in', 'HexH', 1, 'not defined: no #0'),)"
+            R"(('Box Wrench', 'B', NULL, 'skipped'), ('Box Wrench', 'B', 'x', 'skipped'),)"
+            R"(('Box Wrench', NULL, 3, 'skipped'), ('No Table', 'C', 2, 'ignored');)");
+    const auto data = load();
+    ASSERT_EQ(data->errors(), QStringList());
+    const DataSource* box = data->source(Table::BoxWrench);
+    EXPECT_EQ(box->blankReason("C", 2), "no public source: a figure");
+    EXPECT_EQ(box->blankReason("C", 25), "no public source: the last row");
+    EXPECT_EQ(box->blankReason("C", 1), QString());
+    EXPECT_EQ(box->blankReason("B", 0), QString());
+    EXPECT_EQ(box->blankReason("HexH", 1), QString()); // another table's column
+    EXPECT_EQ(data->source(Table::ScrewDataIn)->blankReason("HexH", 1), "not defined: no #0");
+
+    QFile::remove(database());
+    useJet();
+    const auto jet = load();
+    for (const auto& spec : catalogue())
+        for (const char* column : spec.columns)
+            for (int row = 1; row <= spec.rowsAddressed; ++row)
+                ASSERT_EQ(jet->source(spec.id)->blankReason(column, row), QString());
+}
+
 TEST_F(Loading, ADatabaseWithNoneOfTheTablesGetsOneMessage) {
     useTwin(R"(CREATE TABLE other (x); )"
             R"(DROP TABLE "screw_data_in"; DROP TABLE "screw_data_mm"; )"
@@ -271,6 +378,12 @@ TEST(GeneratedDatabase, HoldsEveryTableWithItsColumnsAndLoadsWithoutError) {
     for (const auto& spec : catalogue()) {
         EXPECT_TRUE(data->source(spec.id)->available()) << spec.table;
     }
+    // Blank cells carry their reason from data/SOURCES.md; filled cells have none.
+    const DataSource* screws = data->source(Table::ScrewDataIn);
+    EXPECT_TRUE(screws->blankReason("HexH", 1).startsWith("not defined: "));         // #0
+    EXPECT_TRUE(screws->blankReason("RoundH", 18).startsWith("no public source: ")); // 3/4
+    EXPECT_EQ(screws->blankReason("HexH", 2), QString());
+    EXPECT_TRUE(data->source(Table::Socket750)->blankReason("Ps4", 5).startsWith("no public "));
 }
 
 } // namespace
