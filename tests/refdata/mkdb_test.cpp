@@ -260,6 +260,12 @@ TEST_F(Builder, CommandLine) {
          1,
          "",
          "kestrix-mkdb: own: the folder holds no .csv table\n"},
+        {"target a file that is no database",
+         {"--force", "tables/t.csv", "tables/t.csv"},
+         1,
+         "",
+         "kestrix-mkdb: tables/t.csv: is a file, not a folder, and its name does not end in "
+         ".mdb\n"},
         {"missing table file",
          {"own", "tables/none.csv"},
          1,

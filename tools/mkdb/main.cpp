@@ -669,18 +669,16 @@ void help(const std::string& name, const char* argv0) {
     usage(std::cout, name);
     std::cout
         << "\nBuilds a reference database for Tolvane Kestrix from CSV tables and their\n"
-           "SOURCES.md.\n\n"
-           "TARGET is a folder, where the database is written as "
-        << kDatabaseName
-        << " (the folder\n"
-           "is made if need be), or a file whose name ends in .mdb. Start tolvane-kestrix in\n"
-           "that folder to use the database.\n\n"
+        << kSourcesName << ".\n\n"
+        << "TARGET is a folder, where the database is written as " << kDatabaseName << "\n"
+        << "(the folder is made if need be), or a file whose name ends in .mdb. Start\n"
+           "tolvane-kestrix in that folder to use the database.\n\n"
            "TABLES_FOLDER holds one .csv file per table and "
         << kSourcesName
         << ", which gives every\n"
            "column a line \"Provenance COLUMN: TEXT\" and may give blank cells a reason\n"
-           "(\"Blank COLUMN: REASON\", \"Blank COLUMN rows 1, 4-6: REASON\"). Without it the\n"
-           "installed tables are used: "
+           "(\"Blank COLUMN: REASON\", \"Blank COLUMN rows 1, 4-6: REASON\"). Without it, the\n"
+           "installed tables are used:\n  "
         << installedTables(argv0).string()
         << "\n\n"
            "Options:\n"
@@ -692,14 +690,20 @@ void help(const std::string& name, const char* argv0) {
            "See the manual page tolvane-kestrix-mkdb(1).\n";
 }
 
+// A folder, or a file whose name ends in .mdb: --force replaces nothing else.
 bool isDirectoryTarget(const fs::path& target) {
     std::error_code error;
-    const auto status = fs::status(target, error);
-    if (fs::exists(status)) {
-        return fs::is_directory(status);
+    if (fs::is_directory(target, error)) {
+        return true;
     }
-    const std::string text = target.string();
-    return text.ends_with('/') || target.extension() != ".mdb";
+    if (target.string().ends_with('/') || target.extension() != ".mdb") {
+        if (fs::exists(fs::symlink_status(target, error))) {
+            throw Failure(target.string() + ": is a file, not a folder, and its name does not "
+                                            "end in .mdb");
+        }
+        return true;
+    }
+    return false;
 }
 
 Options parseCommandLine(int argc, char** argv, bool& done) {
