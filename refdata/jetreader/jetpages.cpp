@@ -5,7 +5,9 @@
 namespace tk::refdata::jet {
 namespace {
 
-unsigned read16(Bytes b, std::size_t at) { return unsigned(b[at]) | unsigned(b[at + 1]) << 8; }
+unsigned read16(Bytes b, std::size_t at) {
+    return unsigned(b[at]) | unsigned(b[at + 1]) << 8;
+}
 
 std::uint32_t read32(Bytes b, std::size_t at) {
     return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
@@ -64,8 +66,8 @@ FileHeader readFileHeader(std::string_view firstBytes) {
     if (firstBytes.size() < 0x18 + hidden) {
         return header;
     }
-    std::vector<unsigned char> plain(firstBytes.begin() + 0x18, firstBytes.begin() + 0x18 +
-                                                                    std::ptrdiff_t(hidden));
+    std::vector<unsigned char> plain(firstBytes.begin() + 0x18,
+                                     firstBytes.begin() + 0x18 + std::ptrdiff_t(hidden));
     static constexpr std::array<unsigned char, 4> key{0xC7, 0xDA, 0x39, 0x6B};
     rc4(key, plain);
     header.codePage = std::uint16_t(read16(plain, 0x3C - 0x18));
@@ -106,7 +108,9 @@ std::optional<std::vector<RowSlot>> rowSlots(Bytes page, bool jet3) {
     return slots;
 }
 
-RowPointer rowPointer(std::uint32_t value) { return {value >> 8, value & 0xFF}; }
+RowPointer rowPointer(std::uint32_t value) {
+    return {value >> 8, value & 0xFF};
+}
 
 std::optional<std::vector<CellSpan>> crackRow(Bytes page, std::size_t start, std::size_t size,
                                               bool jet3, bool tableHasVariableColumns,

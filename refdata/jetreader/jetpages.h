@@ -52,8 +52,8 @@ RowPointer rowPointer(std::uint32_t value);
 
 // A column as its table defines it now.
 struct ColumnLayout {
-    unsigned number = 0;      // in the row's null mask; deleted columns keep theirs
-    unsigned varIndex = 0;    // in the row's variable offset table
+    unsigned number = 0;   // in the row's null mask; deleted columns keep theirs
+    unsigned varIndex = 0; // in the row's variable offset table
     std::size_t fixedOffset = 0;
     std::size_t size = 0;
     bool fixed = false;

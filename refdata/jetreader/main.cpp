@@ -279,7 +279,8 @@ private:
             if (data.size() < 4) {
                 return std::nullopt;
             }
-            const auto piece = data.subspan(4, std::min(data.size() - 4, value->length - bytes.size()));
+            const auto piece =
+                data.subspan(4, std::min(data.size() - 4, value->length - bytes.size()));
             bytes.append(piece.begin(), piece.end());
             const auto next = readLittleEndian<std::uint32_t>(data.data());
             if (next == 0) {
@@ -331,8 +332,8 @@ private:
             return text(bytes);
         case MDB_MEMO:
             if (const auto data = longValueBytes(bytes)) {
-                return text(jet::Bytes(reinterpret_cast<const unsigned char*>(data->data()),
-                                       data->size()));
+                return text(
+                    jet::Bytes(reinterpret_cast<const unsigned char*>(data->data()), data->size()));
             }
             return std::nullopt;
         case MDB_DATETIME:
