@@ -160,6 +160,9 @@ public:
         if (columns.empty()) {
             return true;
         }
+        if (table->usage_map == nullptr) {
+            return false; // libmdb would follow it regardless
+        }
         const auto owner = std::uint32_t(table->entry->table_pg);
         mdb_rewind_table(table);
         std::vector<unsigned char> page;
@@ -241,7 +244,8 @@ private:
         jet::RowSlot slot = (*slots)[at.row];
         if (slot.flags & jet::rowDeleted) {
             // The data of a moved row: its bounds were not checked with the live rows.
-            const std::size_t end = at.row == 0 ? pageSize_ : (*slots)[at.row - 1].start;
+            const std::size_t end =
+                at.row == 0 ? pageSize_ : std::min((*slots)[at.row - 1].start, pageSize_);
             if (slot.start > end || slot.start < (jet3_ ? 10u : 14u) + 2 * slots->size()) {
                 return std::nullopt;
             }
