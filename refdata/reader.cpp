@@ -10,7 +10,25 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace tk::refdata {
+
+namespace {
+
+// Text as people keep it (UTF-8, a legacy 8-bit code page, UTF-16 with its byte-order mark):
+// no control characters but line and page breaks and tabs.
+bool looksLikeText(const QByteArray& head) {
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+        return true;
+    }
+    return std::all_of(head.begin(), head.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 || u == '\t' || u == '\n' || u == '\r' || u == '\f';
+    });
+}
+
+} // namespace
 
 FileFormat detectFormat(const QString& path) {
     QFile file(path);
@@ -20,7 +38,10 @@ FileFormat detectFormat(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return FileFormat::Unreadable;
     }
-    const QByteArray head = file.read(qint64(jet::headBytes));
+    const QByteArray head = file.read(4096);
+    if (head.isEmpty()) {
+        return FileFormat::Empty;
+    }
     switch (jet::classify(std::string_view(head.constData(), std::size_t(head.size())))) {
     case jet::Magic::SQLite3:
         return FileFormat::SQLite3;
@@ -33,7 +54,7 @@ FileFormat detectFormat(const QString& path) {
     case jet::Magic::Unknown:
         break;
     }
-    return FileFormat::Unknown;
+    return looksLikeText(head) ? FileFormat::Text : FileFormat::Unknown;
 }
 
 QString jetReaderPath() {
@@ -55,8 +76,9 @@ QString jetReaderPath() {
 
 ReadResult readDatabase(const QString& path, const QStringList& tables,
                         const ReadOptions& options) {
-    static const QString readable =
-        QStringLiteral("only Jet 4.0 (Access 2000-2003) and SQLite 3 files can be read");
+    static const QString putDatabase =
+        QStringLiteral("put the reference database (an SQLite 3 file, or an Access 97-2003 .mdb "
+                       "file) in its place");
     ReadResult result;
     switch (detectFormat(path)) {
     case FileFormat::Missing:
@@ -65,21 +87,26 @@ ReadResult readDatabase(const QString& path, const QStringList& tables,
     case FileFormat::Unreadable:
         result.error = QStringLiteral("the file cannot be opened for reading");
         break;
+    case FileFormat::Empty:
+        result.error = QStringLiteral("the file is empty (0 bytes); %1").arg(putDatabase);
+        break;
     case FileFormat::SQLite3:
         return detail::readSqlite(path, tables);
     case FileFormat::Jet4:
-        return detail::readJet(path, tables, options);
     case FileFormat::Jet3:
-        result.error =
-            QStringLiteral("it is a Jet 3 database (Access 97 or older); %1").arg(readable);
-        break;
+        return detail::readJet(path, tables, options);
     case FileFormat::Ace:
-        result.error =
-            QStringLiteral("it is an Access 2007 or later (ACE) database; %1").arg(readable);
+        result.error = QStringLiteral(
+            "it is an Access 2007 or later database (.accdb format), which the program cannot "
+            "read; open it in Access and save it as an Access 2002-2003 database (.mdb)");
+        break;
+    case FileFormat::Text:
+        result.error = QStringLiteral("it is a text file, not a database; %1").arg(putDatabase);
         break;
     case FileFormat::Unknown:
-        result.error =
-            QStringLiteral("it is not a database (neither SQLite 3 nor Jet 4.0); %1").arg(readable);
+        result.error = QStringLiteral("it is not a database (neither SQLite 3 nor Access "
+                                      "97-2003); %1")
+                           .arg(putDatabase);
         break;
     }
     return result;
@@ -92,8 +119,8 @@ ReadResult readJet(const QString& path, const QStringList& tables, const ReadOpt
     const QString reader = options.jetReader.isEmpty() ? jetReaderPath() : options.jetReader;
     if (reader.isEmpty()) {
         result.error =
-            QStringLiteral("it is a Jet 4.0 database, and the Jet reader \"%1\" is neither "
-                           "beside the program nor in \"%2\"")
+            QStringLiteral("it is an Access (Jet) database, and the Jet reader \"%1\" is "
+                           "neither beside the program nor in \"%2\"")
                 .arg(QStringLiteral(KESTRIX_JET_READER_NAME),
                      QDir::toNativeSeparators(QStringLiteral(KESTRIX_LIBEXEC_DIR)));
         return result;

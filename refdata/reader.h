@@ -1,5 +1,6 @@
 #pragma once
-// Reading whole tables from a reference database file, SQLite 3 or Jet 4.0, read-only.
+// Reading whole tables from a reference database file, SQLite 3 or Jet (Access 97-2003 .mdb),
+// read-only.
 
 #include "refdata/recordset.h"
 
@@ -10,7 +11,7 @@
 
 namespace tk::refdata {
 
-enum class FileFormat { Missing, Unreadable, SQLite3, Jet4, Jet3, Ace, Unknown };
+enum class FileFormat { Missing, Unreadable, Empty, SQLite3, Jet4, Jet3, Ace, Text, Unknown };
 
 // Recognises the format from the file's first bytes.
 FileFormat detectFormat(const QString& path);

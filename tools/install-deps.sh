@@ -17,6 +17,10 @@ for p in $PACKAGES; do
         missing="$missing $p"
     fi
 done
+# node and npm run mdb-reader, the independent Jet reader of the tests; a node installed
+# from elsewhere will do.
+command -v node >/dev/null 2>&1 || missing="$missing nodejs"
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi

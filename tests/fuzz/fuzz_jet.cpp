@@ -1,5 +1,5 @@
-// Arbitrary bytes behind a Jet 4.0 header, read through the Jet reader child with a short time
-// limit. The child may crash or hang; this process must not.
+// Arbitrary bytes behind a Jet 4 or Jet 3 header, read through the Jet reader child with a short
+// time limit. The child may crash or hang; this process must not.
 
 #include "checks/checks.h"
 #include "harness.h"

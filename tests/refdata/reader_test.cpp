@@ -1,4 +1,4 @@
-// The two readers against the genuine Jet 4.0 fixture and an SQLite twin of it.
+// The two readers against the Jet fixtures (Jet 4 and Jet 3) and an SQLite twin of them.
 
 #include "fixturetables.h"
 #include "refdata/reader.h"
@@ -47,22 +47,28 @@ protected:
     QString twin;
 };
 
-TEST_F(Readers, JetFixtureAndSqliteTwinGiveTheSameRecordSets) {
-    const ReadResult jet =
-        readDatabase(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"), allTableNames());
+// The Jet 3 fixture holds the same values, written with some history (a deleted column, deleted
+// and moved rows).
+const char* const jetFixtures[] = {"Tolvane-Kestrix-jet4.mdb", "Tolvane-Kestrix-jet3.mdb"};
+
+TEST_F(Readers, JetFixturesAndSqliteTwinGiveTheSameRecordSets) {
     const ReadResult sqlite = readDatabase(twin, allTableNames());
-    ASSERT_EQ(jet.error, QString());
     ASSERT_EQ(sqlite.error, QString());
-    EXPECT_TRUE(jet.missingTables.isEmpty());
     EXPECT_TRUE(sqlite.missingTables.isEmpty());
-    for (const auto& t : fixture::tables()) {
-        SCOPED_TRACE(t.name);
-        const QString name = QString::fromLatin1(t.name);
-        ASSERT_TRUE(jet.tables.contains(name));
-        ASSERT_TRUE(sqlite.tables.contains(name));
-        // Every column (ID and Notes too), every row in stored order, NULLs as NULLs.
-        EXPECT_EQ(jet.tables.at(name), fixture::expected(t));
-        EXPECT_EQ(sqlite.tables.at(name), jet.tables.at(name));
+    for (const char* file : jetFixtures) {
+        SCOPED_TRACE(file);
+        const ReadResult jet = readDatabase(fixture::fixturePath(file), allTableNames());
+        ASSERT_EQ(jet.error, QString());
+        EXPECT_TRUE(jet.missingTables.isEmpty());
+        for (const auto& t : fixture::tables()) {
+            SCOPED_TRACE(t.name);
+            const QString name = QString::fromLatin1(t.name);
+            ASSERT_TRUE(jet.tables.contains(name));
+            ASSERT_TRUE(sqlite.tables.contains(name));
+            // Every column (ID and Notes too), every row in stored order, NULLs as NULLs.
+            EXPECT_EQ(jet.tables.at(name), fixture::expected(t));
+            EXPECT_EQ(sqlite.tables.at(name), jet.tables.at(name));
+        }
     }
 }
 
@@ -96,7 +102,8 @@ TEST_F(Readers, CellsShowAsTheirTextWithNullKeptApart) {
         {"Decimal Equivlents", 1, "TapSize", std::nullopt},
         {"Decimal Equivlents", 12, "DecimalEquiv", ".4219"},
     };
-    for (const QString& path : {fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"), twin}) {
+    for (const QString& path : {fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"),
+                                fixture::fixturePath("Tolvane-Kestrix-jet3.mdb"), twin}) {
         const ReadResult read = readDatabase(path, allTableNames());
         for (const auto& c : cases) {
             SCOPED_TRACE(QStringLiteral("%1 %2 row %3 %4")
@@ -143,30 +150,49 @@ struct FormatCase {
     const char* name;
     QByteArray bytes;
     FileFormat format;
-    const char* errorStart;
+    QString errorStart;
 };
 
 TEST_F(Readers, FormatIsRecognisedFromTheFirstBytes) {
-    const QByteArray jetHead =
-        fileBytes(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb")).left(4096);
-    QByteArray jet3 = jetHead;
-    jet3[0x14] = 0;
-    QByteArray ace2007 = jetHead;
+    const QByteArray jet4 = fileBytes(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"));
+    const QByteArray jet3 = fileBytes(fixture::fixturePath("Tolvane-Kestrix-jet3.mdb"));
+    // The header's settings are hidden with RC4, a stream cipher: flipping a bit of the hidden
+    // text flips the same bit of the setting, here the database key (0x3E), marking the file as
+    // encoded.
+    QByteArray encoded = jet3;
+    encoded[0x3E] = char(encoded[0x3E] ^ 0x01);
+    QByteArray ace2007 = jet4.left(4096);
     ace2007[0x14] = 2;
-    QByteArray ace = jetHead;
+    QByteArray ace = jet4.left(4096);
     ace.replace(4, 16, QByteArray("Standard ACE DB\0", 16));
+    const QString putDatabase = QStringLiteral(
+        "put the reference database (an SQLite 3 file, or an Access 97-2003 .mdb file) in its "
+        "place");
+    const QString accdb = QStringLiteral(
+        "it is an Access 2007 or later database (.accdb format), which the program cannot read; "
+        "open it in Access and save it as an Access 2002-2003 database (.mdb)");
     const FormatCase cases[] = {
-        {"text", "hello, world\n", FileFormat::Unknown, "it is not a database"},
-        {"empty", "", FileFormat::Unknown, "it is not a database"},
-        {"jet3", jet3, FileFormat::Jet3, "it is a Jet 3 database"},
-        {"ace version byte", ace2007, FileFormat::Ace, "it is an Access 2007 or later"},
-        {"ace engine name", ace, FileFormat::Ace, "it is an Access 2007 or later"},
+        {"text", "hello, world\n", FileFormat::Text,
+         "it is a text file, not a database; " + putDatabase},
+        {"comma-separated export", "Size;A;B\r\n.156;1.002;1.003\r\n", FileFormat::Text,
+         "it is a text file, not a database; " + putDatabase},
+        {"UTF-16 text", QByteArray("\xFF\xFEh\0i\0", 6), FileFormat::Text,
+         "it is a text file, not a database; " + putDatabase},
+        {"empty", "", FileFormat::Empty, "the file is empty (0 bytes); " + putDatabase},
+        {"some other binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), FileFormat::Unknown,
+         "it is not a database (neither SQLite 3 nor Access 97-2003); " + putDatabase},
+        {"ace version byte", ace2007, FileFormat::Ace, accdb},
+        {"ace engine name", ace, FileFormat::Ace, accdb},
         {"sqlite header, then garbage",
          QByteArray("SQLite format 3\0", 16) + QByteArray(200, '\x5a'), FileFormat::SQLite3,
          "it is damaged or not an SQLite database"},
-        {"jet, first page only", jetHead, FileFormat::Jet4, ""},
-        {"jet, cut inside a page",
-         fileBytes(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb")).left(100000), FileFormat::Jet4,
+        {"jet 4, first page only", jet4.left(4096), FileFormat::Jet4, ""},
+        {"jet 3, first page only", jet3.left(2048), FileFormat::Jet3, ""},
+        {"jet 3, encoded", encoded, FileFormat::Jet3,
+         "it is encoded (Access's \"Encrypt Database\"); decode it in Access"},
+        {"jet 4, cut inside a page", jet4.left(100000), FileFormat::Jet4,
+         "it is damaged (its length is not a whole number of Jet pages)"},
+        {"jet 3, cut inside a page", jet3.left(3000), FileFormat::Jet3,
          "it is damaged (its length is not a whole number of Jet pages)"},
     };
     for (const auto& c : cases) {
@@ -176,23 +202,24 @@ TEST_F(Readers, FormatIsRecognisedFromTheFirstBytes) {
         EXPECT_EQ(detectFormat(path), c.format);
         const ReadResult read = readDatabase(path, allTableNames(), {{}, 3000, 1 << 20});
         EXPECT_FALSE(read.error.isEmpty());
-        EXPECT_TRUE(read.error.startsWith(QString::fromLatin1(c.errorStart)))
-            << read.error.toStdString();
+        EXPECT_TRUE(read.error.startsWith(c.errorStart)) << read.error.toStdString();
         EXPECT_TRUE(read.tables.empty());
     }
     EXPECT_EQ(detectFormat(dir.filePath("none.mdb")), FileFormat::Missing);
     EXPECT_EQ(detectFormat(twin), FileFormat::SQLite3);
     EXPECT_EQ(detectFormat(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb")), FileFormat::Jet4);
+    EXPECT_EQ(detectFormat(fixture::fixturePath("Tolvane-Kestrix-jet3.mdb")), FileFormat::Jet3);
 }
 
 TEST_F(Readers, DamagedJetFilesEndInAMessageOrARecordSetWithinTheLimit) {
-    const QByteArray original = fileBytes(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"));
-    ASSERT_FALSE(original.isEmpty());
+    const QByteArray originals[] = {fileBytes(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb")),
+                                    fileBytes(fixture::fixturePath("history-jet3.mdb"))};
     QRandomGenerator random(20261212);
     const int limitMs = 2000;
     int refused = 0;
     for (int copy = 0; copy < 80; ++copy) {
-        QByteArray damaged = original;
+        QByteArray damaged = originals[copy % 4 < 2 ? 0 : 1];
+        ASSERT_FALSE(damaged.isEmpty());
         // Leave the header's magic alone so that the Jet reader gets the file; every other copy
         // is hit hard.
         for (int k = 0, hits = copy % 2 == 0 ? 24 : 400; k < hits; ++k) {
@@ -214,12 +241,12 @@ TEST_F(Readers, DamagedJetFilesEndInAMessageOrARecordSetWithinTheLimit) {
 }
 
 TEST_F(Readers, ReadingChangesNothingAndLeavesNoFileBeside) {
-    for (const bool jet : {true, false}) {
-        SCOPED_TRACE(jet ? "jet" : "sqlite");
+    for (const QString& source : {fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"),
+                                  fixture::fixturePath("Tolvane-Kestrix-jet3.mdb"), twin}) {
+        SCOPED_TRACE(source.toStdString());
         QTemporaryDir here;
         const QString path = here.filePath("Tolvane-Kestrix.mdb");
-        ASSERT_TRUE(
-            QFile::copy(jet ? fixture::fixturePath("Tolvane-Kestrix-jet4.mdb") : twin, path));
+        ASSERT_TRUE(QFile::copy(source, path));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         const QDateTime past = QDateTime::fromSecsSinceEpoch(1'000'000'000);

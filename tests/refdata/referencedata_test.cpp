@@ -59,35 +59,39 @@ TEST(Catalogue, ElevenTablesWithTheirNames) {
     }
 }
 
-TEST_F(Loading, BothFormatsGiveTheSameDataSourcesWithUnnamedColumnsDropped) {
-    useJet();
-    const auto jet = load();
-    EXPECT_EQ(jet->errors(), QStringList());
-    QFile::remove(database());
+TEST_F(Loading, EveryFormatGivesTheSameDataSourcesWithUnnamedColumnsDropped) {
     useTwin();
     const auto sqlite = load();
     EXPECT_EQ(sqlite->errors(), QStringList());
-    for (const auto& spec : catalogue()) {
-        SCOPED_TRACE(spec.table);
-        DataSource* source = jet->source(spec.id);
-        EXPECT_EQ(source->recordSet()->records(), sqlite->source(spec.id)->recordSet()->records());
-        EXPECT_EQ(source->objectName(), QString::fromLatin1(spec.dataSource));
-        EXPECT_EQ(source->currentRow(), 1);
-        EXPECT_TRUE(source->available());
-        QStringList named;
-        for (const char* c : spec.columns) {
-            named << QString::fromLatin1(c);
+    for (const char* file : {"Tolvane-Kestrix-jet4.mdb", "Tolvane-Kestrix-jet3.mdb"}) {
+        SCOPED_TRACE(file);
+        QFile::remove(database());
+        useJet(file);
+        const auto jet = load();
+        EXPECT_EQ(jet->errors(), QStringList());
+        for (const auto& spec : catalogue()) {
+            SCOPED_TRACE(spec.table);
+            DataSource* source = jet->source(spec.id);
+            EXPECT_EQ(source->recordSet()->records(),
+                      sqlite->source(spec.id)->recordSet()->records());
+            EXPECT_EQ(source->objectName(), QString::fromLatin1(spec.dataSource));
+            EXPECT_EQ(source->currentRow(), 1);
+            EXPECT_TRUE(source->available());
+            QStringList named;
+            for (const char* c : spec.columns) {
+                named << QString::fromLatin1(c);
+            }
+            if (!named.isEmpty()) {
+                EXPECT_EQ(source->recordSet()->records().columns, named);
+            }
         }
-        if (!named.isEmpty()) {
-            EXPECT_EQ(source->recordSet()->records().columns, named);
-        }
+        const DataSource* box = jet->source(u"DataEnvBoxWrench");
+        EXPECT_EQ(box->columnIndex(u"Notes"), -1);
+        EXPECT_EQ(jet->source(Table::ScrewDataIn)->columnIndex(u"ID"), -1);
+        EXPECT_EQ(jet->source(Table::OpenEndWrench)->rowCount(), 26); // extra row kept
+        EXPECT_EQ(jet->source(Table::DecimalEquivalents)->recordSet()->records().columns,
+                  (QStringList{"DrillSize", "DecimalEquiv", "TapSize"}));
     }
-    const DataSource* box = jet->source(u"DataEnvBoxWrench");
-    EXPECT_EQ(box->columnIndex(u"Notes"), -1);
-    EXPECT_EQ(jet->source(Table::ScrewDataIn)->columnIndex(u"ID"), -1);
-    EXPECT_EQ(jet->source(Table::OpenEndWrench)->rowCount(), 26); // extra row kept
-    EXPECT_EQ(jet->source(Table::DecimalEquivalents)->recordSet()->records().columns,
-              (QStringList{"DrillSize", "DecimalEquiv", "TapSize"}));
 }
 
 TEST_F(Loading, MissingFileNamesTheFolderAndACopyBesideTheProgram) {
@@ -132,9 +136,9 @@ TEST_F(Loading, AFileThatIsNoDatabaseIsNamed) {
         load()->errors(),
         QStringList{
             QStringLiteral("The reference database \"Tolvane-Kestrix.mdb\" in the folder \"%1\" "
-                           "cannot be used: it is not a database (neither SQLite 3 nor Jet 4.0); "
-                           "only Jet 4.0 (Access 2000-2003) and SQLite 3 files can be read. The "
-                           "look-up pages stay empty.")
+                           "cannot be used: it is a text file, not a database; put the reference "
+                           "database (an SQLite 3 file, or an Access 97-2003 .mdb file) in its "
+                           "place. The look-up pages stay empty.")
                 .arg(folder())});
 }
 
@@ -149,8 +153,8 @@ TEST_F(Loading, AnUnusableFileNamesTheCopyInstalledWithTheProgram) {
     const QString share = QDir::toNativeSeparators(root.filePath("share/tolvane-kestrix"));
     const QString unusable = QStringLiteral(
         "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"%1\" cannot be used: it "
-        "is not a database (neither SQLite 3 nor Jet 4.0); only Jet 4.0 (Access 2000-2003) and "
-        "SQLite 3 files can be read.%2 The look-up pages stay empty.");
+        "is a text file, not a database; put the reference database (an SQLite 3 file, or an "
+        "Access 97-2003 .mdb file) in its place.%2 The look-up pages stay empty.");
     const QString noTables = QStringLiteral("The reference database \"Tolvane-Kestrix.mdb\" in the "
                                             "folder \"%1\" holds none of the program's tables");
     const QString hint =

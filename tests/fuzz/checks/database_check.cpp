@@ -91,8 +91,11 @@ std::string checkSqlite(std::string_view input, const QString& dir) {
 }
 
 std::string checkJet(std::string_view input, const QString& dir, const QString& reader) {
-    static const QByteArray header("\x00\x01\x00\x00Standard Jet DB\x00\x01", 0x15);
-    constexpr qsizetype page = 4096;
+    // A Jet 4 header, or a Jet 3 one (2 KiB pages) when the input's version byte says so.
+    const bool jet3 = input.size() > 0x14 && input[0x14] == 0;
+    const QByteArray header =
+        QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 0x14) + (jet3 ? '\x00' : '\x01');
+    const qsizetype page = jet3 ? 2048 : 4096;
     QByteArray bytes = header + QByteArray(input.data(), qsizetype(input.size())).mid(0x15);
     // Whole pages, so libmdb gets to read every input rather than the length check refusing it.
     bytes.append((page - bytes.size() % page) % page, '\0');

@@ -1,0 +1,270 @@
+#include "refdata/jetreader/jetpages.h"
+
+#include <array>
+
+namespace tk::refdata::jet {
+namespace {
+
+unsigned read16(Bytes b, std::size_t at) {
+    return unsigned(b[at]) | unsigned(b[at + 1]) << 8;
+}
+
+std::uint32_t read32(Bytes b, std::size_t at) {
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+           std::uint32_t(b[at + 3]) << 24;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// RC4, which the header page uses (with a fixed key) to hide its settings.
+void rc4(std::span<const unsigned char> key, std::span<unsigned char> data) {
+    std::array<unsigned char, 256> s{};
+    for (unsigned i = 0; i < 256; ++i) {
+        s[i] = static_cast<unsigned char>(i);
+    }
+    for (unsigned i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + key[i % key.size()]) & 0xFF;
+        std::swap(s[i], s[j]);
+    }
+    unsigned i = 0;
+    unsigned j = 0;
+    for (auto& byte : data) {
+        i = (i + 1) & 0xFF;
+        j = (j + s[i]) & 0xFF;
+        std::swap(s[i], s[j]);
+        byte ^= s[(s[i] + s[j]) & 0xFF];
+    }
+}
+
+} // namespace
+
+FileHeader readFileHeader(std::string_view firstBytes) {
+    FileHeader header;
+    header.magic = classify(firstBytes);
+    const bool jet3 = header.magic == Magic::Jet3;
+    if (!jet3 && header.magic != Magic::Jet4) {
+        return header;
+    }
+    header.pageSize = jet3 ? 2048 : 4096;
+    const std::size_t hidden = jet3 ? 126 : 128;
+    if (firstBytes.size() < 0x18 + hidden) {
+        return header;
+    }
+    std::vector<unsigned char> plain(firstBytes.begin() + 0x18,
+                                     firstBytes.begin() + 0x18 + std::ptrdiff_t(hidden));
+    static constexpr std::array<unsigned char, 4> key{0xC7, 0xDA, 0x39, 0x6B};
+    rc4(key, plain);
+    header.codePage = std::uint16_t(read16(plain, 0x3C - 0x18));
+    header.key = read32(plain, 0x3E - 0x18);
+    return header;
+}
+
+std::optional<std::vector<RowSlot>> rowSlots(Bytes page, bool jet3) {
+    const std::size_t countAt = jet3 ? 8 : 12;
+    if (page.size() < countAt + 2) {
+        return std::nullopt;
+    }
+    const std::size_t count = read16(page, countAt);
+    const std::size_t tableEnd = countAt + 2 + 2 * count;
+    if (tableEnd > page.size()) {
+        return std::nullopt;
+    }
+    std::vector<RowSlot> slots;
+    slots.reserve(count);
+    std::size_t end = page.size(); // rows are stored from the end of the page down
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned entry = read16(page, countAt + 2 + 2 * i);
+        RowSlot slot;
+        slot.flags = std::uint16_t(entry & (rowDeleted | rowMoved));
+        slot.start = entry & 0x1FFF;
+        if (slot.flags & rowDeleted) {
+            end = slot.start <= end ? slot.start : end;
+            slots.push_back(slot);
+            continue;
+        }
+        if (slot.start < tableEnd || slot.start > end) {
+            return std::nullopt;
+        }
+        slot.size = end - slot.start;
+        end = slot.start;
+        slots.push_back(slot);
+    }
+    return slots;
+}
+
+RowPointer rowPointer(std::uint32_t value) {
+    return {value >> 8, value & 0xFF};
+}
+
+std::optional<std::vector<CellSpan>> crackRow(Bytes page, std::size_t start, std::size_t size,
+                                              bool jet3, bool tableHasVariableColumns,
+                                              std::span<const ColumnLayout> columns) {
+    if (start > page.size() || size > page.size() - start) {
+        return std::nullopt;
+    }
+    const Bytes row = page.subspan(start, size);
+    const std::size_t countSize = jet3 ? 1 : 2;
+    if (row.size() < countSize) {
+        return std::nullopt;
+    }
+    const std::size_t cells = jet3 ? row[0] : read16(row, 0);
+    const std::size_t maskSize = (cells + 7) / 8;
+    if (row.size() < countSize + maskSize) {
+        return std::nullopt;
+    }
+    const std::size_t maskAt = row.size() - maskSize;
+    const auto inRow = [&](unsigned number) { return number < cells; };
+    const auto notNull = [&](unsigned number) {
+        return inRow(number) && (row[maskAt + number / 8] >> (number % 8) & 1) != 0;
+    };
+
+    // The variable cells' offsets from the row's start, the end of the last one appended.
+    std::vector<std::size_t> offsets;
+    std::size_t dataEnd = maskAt; // where cell data must stop
+    if (tableHasVariableColumns) {
+        if (jet3) {
+            if (maskAt < 1) {
+                return std::nullopt;
+            }
+            const std::size_t varCount = row[maskAt - 1];
+            // Offsets are one byte; a jump table counts how many times 256 to add, from which
+            // entry on. Its length follows from the row's size, so the last entry may be unused.
+            std::size_t jumps = (row.size() - 1) / 256;
+            if (maskAt < 3 + jumps + varCount) {
+                return std::nullopt;
+            }
+            const std::size_t first = maskAt - 1 - jumps - 1; // offset of variable cell 0
+            if ((first - varCount) / 256 < jumps) {
+                --jumps;
+            }
+            std::size_t used = 0;
+            for (std::size_t i = 0; i <= varCount; ++i) {
+                while (used < jumps && i == row[maskAt - 2 - used]) {
+                    ++used;
+                }
+                offsets.push_back(row[first - i] + 256 * used);
+            }
+            dataEnd = first - varCount;
+        } else {
+            if (maskAt < 2) {
+                return std::nullopt;
+            }
+            const std::size_t varCount = read16(row, maskAt - 2);
+            if (maskAt < 2 + 2 * (varCount + 1) + countSize) {
+                return std::nullopt;
+            }
+            for (std::size_t i = 0; i <= varCount; ++i) {
+                offsets.push_back(read16(row, maskAt - 4 - 2 * i));
+            }
+            dataEnd = maskAt - 2 - 2 * (varCount + 1);
+        }
+    }
+
+    std::vector<CellSpan> out;
+    out.reserve(columns.size());
+    for (const ColumnLayout& column : columns) {
+        CellSpan cell;
+        cell.null = !notNull(column.number);
+        if (column.fixed) {
+            if (inRow(column.number) && column.size > 0) {
+                const std::size_t at = countSize + column.fixedOffset;
+                if (at > dataEnd || column.size > dataEnd - at) {
+                    return std::nullopt;
+                }
+                cell.start = start + at;
+                cell.size = column.size;
+            }
+        } else if (inRow(column.number) && column.varIndex + 1 < offsets.size()) {
+            const std::size_t from = offsets[column.varIndex];
+            const std::size_t to = offsets[column.varIndex + 1];
+            if (from < countSize || from > to || to > dataEnd) {
+                return std::nullopt;
+            }
+            cell.start = start + from;
+            cell.size = to - from;
+        } else {
+            cell.null = true; // added after the row was written
+        }
+        out.push_back(cell);
+    }
+    return out;
+}
+
+std::string jet4Text(Bytes bytes) {
+    std::vector<char16_t> units;
+    units.reserve(bytes.size());
+    if (bytes.size() > 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        bool oneByte = true;
+        for (std::size_t i = 2; i < bytes.size();) {
+            if (bytes[i] == 0) {
+                oneByte = !oneByte;
+                ++i;
+            } else if (oneByte) {
+                units.push_back(bytes[i++]);
+            } else if (i + 1 < bytes.size()) {
+                units.push_back(char16_t(bytes[i] | bytes[i + 1] << 8));
+                i += 2;
+            } else {
+                break;
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            units.push_back(char16_t(bytes[i] | bytes[i + 1] << 8));
+        }
+    }
+    std::string out;
+    out.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
+            appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u < 0xE000) {
+            appendUtf8(out, 0xFFFD);
+        } else {
+            appendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+std::optional<LongValue> longValue(Bytes cell) {
+    if (cell.size() < 12) {
+        return std::nullopt;
+    }
+    const std::uint32_t head = read32(cell, 0);
+    LongValue value;
+    value.length = head & 0x3FFFFFFF;
+    value.first = rowPointer(read32(cell, 4));
+    if (head & 0x80000000) {
+        value.kind = LongValue::Inline;
+        if (value.length > cell.size() - 12) {
+            return std::nullopt;
+        }
+    } else if (head & 0x40000000) {
+        value.kind = LongValue::OnePage;
+    } else {
+        value.kind = LongValue::Chain;
+    }
+    return value;
+}
+
+} // namespace tk::refdata::jet

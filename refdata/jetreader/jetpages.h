@@ -1,0 +1,90 @@
+#pragma once
+// The parts of the Jet page format that the reader decodes itself, where libmdb reads files
+// that Access wrote over the years differently from Access: the row offset table of a data page
+// (deleted rows, rows moved to another page), rows with more or fewer cells than the table now
+// defines, Jet 3 rows past 256 bytes, Jet 4 text with Unicode compression, and Memo values.
+// Standard C++ only; every read is checked against the bytes it is given.
+
+#include "refdata/jetprotocol.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk::refdata::jet {
+
+using Bytes = std::span<const unsigned char>;
+
+// What the header page says, its encrypted part (from 0x18) decoded.
+struct FileHeader {
+    Magic magic = Magic::Unknown;
+    std::size_t pageSize = 0;   // 2048 (Jet 3) or 4096 (Jet 4); 0 for anything else
+    std::uint16_t codePage = 0; // of Jet 3 text; 0 when not given
+    std::uint32_t key = 0;      // not 0: the pages are encoded
+};
+inline constexpr std::size_t headerBytes = 0x18 + 128;
+FileHeader readFileHeader(std::string_view firstBytes);
+
+// The flags of a row offset table entry.
+inline constexpr std::uint16_t rowDeleted = 0x8000; // deleted, or the data of a moved row
+inline constexpr std::uint16_t rowMoved = 0x4000;   // holds a pointer to the row's data
+
+struct RowSlot {
+    std::uint16_t flags = 0;
+    std::size_t start = 0;
+    std::size_t size = 0;
+};
+
+// The row offset table of a data or LVAL page; nullopt when it does not fit the page. Entries
+// of deleted rows are listed too (their bounds unchecked: nothing reads them).
+std::optional<std::vector<RowSlot>> rowSlots(Bytes page, bool jet3);
+
+// Where a moved row's data lies: the 4-byte pointer its slot holds.
+struct RowPointer {
+    std::uint32_t page = 0;
+    unsigned row = 0;
+};
+RowPointer rowPointer(std::uint32_t value);
+
+// A column as its table defines it now.
+struct ColumnLayout {
+    unsigned number = 0;   // in the row's null mask; deleted columns keep theirs
+    unsigned varIndex = 0; // in the row's variable offset table
+    std::size_t fixedOffset = 0;
+    std::size_t size = 0;
+    bool fixed = false;
+};
+
+// One cell of a row: NULL, or its bytes within the page. A Boolean is its null-mask bit.
+struct CellSpan {
+    bool null = true;
+    std::size_t start = 0;
+    std::size_t size = 0;
+};
+
+// Splits the row at [start, start + size) of `page` into a cell per column of the table. The
+// row may have been written before columns were deleted (more cells than the table defines) or
+// added (fewer): a column is in the row when its number is below the row's cell count (and, for
+// a variable one, its index below the row's variable count). nullopt when the row's own
+// bookkeeping points outside it.
+std::optional<std::vector<CellSpan>> crackRow(Bytes page, std::size_t start, std::size_t size,
+                                              bool jet3, bool tableHasVariableColumns,
+                                              std::span<const ColumnLayout> columns);
+
+// Jet 4 text (UCS-2, or compressed: FF FE, then one-byte runs and two-byte runs switched by a
+// 0x00 byte) as UTF-8; surrogate pairs are joined, a lone surrogate becomes U+FFFD.
+std::string jet4Text(Bytes bytes);
+
+// The 12-byte header of a Memo (or OLE) cell.
+struct LongValue {
+    enum Kind { Inline, OnePage, Chain } kind = Inline;
+    std::size_t length = 0;
+    RowPointer first; // OnePage, Chain
+};
+std::optional<LongValue> longValue(Bytes cell);
+
+} // namespace tk::refdata::jet

@@ -1,0 +1,46 @@
+#pragma once
+// Tables of a Jet fixture as JSON: a fixture's manifest (what Access shows of it, written with
+// the fixture) or another reader's dump of it. The same shape for both:
+// {"tables": [{"name", "columns": [{"name", "type"}], "rows": [[cell, ...]], "mdbReader"?,
+//  "orphanRows"?}]}.
+
+#include "refdata/recordset.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace fixture {
+
+struct JsonTable {
+    QString name;
+    QStringList columns;
+    QStringList types; // lower case: text, memo, long, integer, byte, double, single, ...
+    std::vector<QJsonArray> rows;
+    // How mdb-reader lists it: "exact", or "storage order" (a moved row where its data lies,
+    // with the data of `orphanRows` moved-then-deleted rows as rows of their own).
+    QString mdbReader = QStringLiteral("exact");
+    int orphanRows = 0;
+};
+
+// nullopt when the text is not such JSON.
+std::optional<std::vector<JsonTable>> parseTables(const QByteArray& json);
+
+// Empty when the program's cell shows `value` of a column of `type`: text exactly, integers as
+// their digits, Double and Single by value, Boolean as True/False, NULL as NULL. A column the
+// look-up pages cannot show as text (OLE, binary) must show nothing. Else what differs.
+QString cellMismatch(const tk::refdata::Cell& shown, const QJsonValue& value, const QString& type);
+
+// The first difference between the program's rows and a table's rows, in order; empty if none.
+QString rowsMismatch(const tk::refdata::RecordSet& shown, const JsonTable& table);
+
+// The same for a table listed in storage order: every row the program shows is there once, and
+// `extra` rows more.
+QString rowsMismatchAnyOrder(const tk::refdata::RecordSet& shown, const JsonTable& table,
+                             int extra);
+
+} // namespace fixture
