@@ -1,4 +1,6 @@
-#include "calc/core/calculators.h"
+#include "calc/core/angle.h"
+#include "calc/core/converters.h"
+#include "calc/core/triangle.h"
 #include "number/number.h"
 
 #include <benchmark/benchmark.h>
@@ -48,20 +50,11 @@ void BM_RoundDecimal(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundDecimal);
 
-ReadBox pageReader(std::map<std::string, std::string, std::less<>> boxes) {
-    return [boxes = std::move(boxes)](std::string_view control) {
-        const auto it = boxes.find(control);
-        return it != boxes.end() ? it->second : std::string();
-    };
-}
-
 void BM_SolveTriangle(benchmark::State& state) {
     const auto mode = static_cast<TriangleMode>(state.range(0));
-    const ReadBox read = pageReader({{"TextRAside_a", "2.0"},
-                                     {"TextRAside_b", "3.0"},
-                                     {"TextRAside_c", "5"},
-                                     {"TextRA_angA", "40.004"},
-                                     {"TextRA_angB", "36.87"}});
+    // Boxes a, b, c, A, B; the other fields are never read.
+    const std::array<std::string, kTriangleFieldCount> texts{"2.0", "3.0", "5", "40.004", "36.87"};
+    const auto read = readFrom<TriangleField>(texts);
     for (auto _ : state) {
         benchmark::DoNotOptimize(solveTriangle(mode, read));
     }
@@ -74,8 +67,8 @@ BENCHMARK(BM_SolveTriangle)
 
 void BM_AngleFromSides(benchmark::State& state) {
     const auto ratio = static_cast<Ratio>(state.range(0));
-    const ReadBox read =
-        pageReader({{"TextTrifun_side", "1"}, {"TextTriFun_base", "2"}, {"TextTrifun_Hyp", "3"}});
+    const std::array<std::string, kAngleFieldCount> texts{"1", "2", "3"}; // side, base, hyp
+    const auto read = readFrom<AngleField>(texts);
     for (auto _ : state) {
         benchmark::DoNotOptimize(angleFromSides(ratio, read));
     }
@@ -83,8 +76,8 @@ void BM_AngleFromSides(benchmark::State& state) {
 BENCHMARK(BM_AngleFromSides)->DenseRange(0, 2);
 
 void BM_Convert(benchmark::State& state) {
-    const ReadBox read =
-        pageReader({{"TextDecEqu_input_in", "0.5"}, {"TextDecEqu_input_mm", "10000"}});
+    const std::array<std::string, kConverterFieldCount> texts{"0.5", "", "10000", ""};
+    const auto read = readFrom<ConverterField>(texts);
     const auto conversion = static_cast<Conversion>(state.range(0));
     for (auto _ : state) {
         benchmark::DoNotOptimize(convert(conversion, read));

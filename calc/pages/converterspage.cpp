@@ -1,5 +1,6 @@
 #include "converterspage.h"
 
+#include "converternames.h"
 #include "pagecontrols.h"
 #include "ui_converterspage.h"
 
@@ -10,7 +11,7 @@ ConvertersPage::ConvertersPage(QWidget* parent)
     ui_->setupUi(this);
     setAutoFillBackground(false);
     preparePage(this);
-    controls_ = std::make_unique<PageControls>(this);
+    controls_ = std::make_unique<PageControls<ConverterField>>(this, kConverterNames);
     connect(ui_->CommandDecEqu_in, &QPushButton::clicked, this,
             &ConvertersPage::CommandDecEqu_in_Click);
     connect(ui_->CommandDecEqu_mm, &QPushButton::clicked, this,

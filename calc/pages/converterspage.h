@@ -3,6 +3,8 @@
 // part of the page is left empty for the decimal-equivalents table, and the page paints no
 // background of its own.
 
+#include "calc/core/converters.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -13,7 +15,7 @@ class ConvertersPage;
 
 namespace tk::calc {
 
-class PageControls;
+template <typename Field> class PageControls;
 
 class ConvertersPage final : public QWidget {
     Q_OBJECT
@@ -28,7 +30,7 @@ public slots:
 
 private:
     std::unique_ptr<Ui::ConvertersPage> ui_;
-    std::unique_ptr<PageControls> controls_;
+    std::unique_ptr<PageControls<ConverterField>> controls_;
 };
 
 } // namespace tk::calc

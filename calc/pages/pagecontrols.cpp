@@ -24,62 +24,58 @@ QString qs(std::string_view s) {
 }
 } // namespace
 
-PageControls::PageControls(QWidget* page) : page_(page) {
-    const auto all = page->findChildren<QWidget*>();
-    for (QWidget* w : all) {
-        if (!w->objectName().isEmpty())
-            byName_.insert(w->objectName(), w);
+QString missingControl(const QWidget* page, std::span<const std::string_view> names) {
+    for (const std::string_view name : names) {
+        if (!page->findChild<QWidget*>(qs(name)))
+            return qs(name);
     }
-}
-
-QWidget* PageControls::find(std::string_view control) const {
-    return byName_.value(qs(control), nullptr);
-}
-
-std::string PageControls::text(std::string_view control) const {
-    QWidget* w = find(control);
-    if (auto* box = qobject_cast<QLineEdit*>(w))
-        return box->text().toStdString();
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text().toStdString();
-    qWarning("No box named %.*s", int(control.size()), control.data());
     return {};
 }
 
-ReadBox PageControls::reader() const {
-    return [this](std::string_view control) { return text(control); };
+namespace detail {
+
+std::vector<QWidget*> findControls(QWidget* page, std::span<const std::string_view> names) {
+    if (const QString missing = missingControl(page, names); !missing.isEmpty()) {
+        qFatal("%s has no control named %s", page->metaObject()->className(), qPrintable(missing));
+    }
+    std::vector<QWidget*> controls;
+    controls.reserve(names.size());
+    for (const std::string_view name : names)
+        controls.push_back(page->findChild<QWidget*>(qs(name)));
+    return controls;
 }
 
-void PageControls::apply(const std::vector<Write>& writes) const {
-    for (const Write& write : writes) {
-        QWidget* w = find(write.control);
-        if (!w) {
-            qWarning("No control named %s", write.control.c_str());
-            continue;
-        }
-        switch (write.property) {
-        case Property::Text:
-            if (auto* box = qobject_cast<QLineEdit*>(w))
-                box->setText(qs(write.text));
-            else if (auto* label = qobject_cast<QLabel*>(w))
-                label->setText(qs(write.text));
-            break;
-        case Property::Visible:
-            w->setVisible(write.flag);
-            break;
-        case Property::Enabled:
-            w->setEnabled(write.flag);
-            break;
-        }
+std::string textOf(const QWidget* control) {
+    if (auto* box = qobject_cast<const QLineEdit*>(control))
+        return box->text().toStdString();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text().toStdString();
+    qWarning("%s holds no text", qPrintable(control->objectName()));
+    return {};
+}
+
+void apply(QWidget* control, Property property, const std::string& text, bool flag) {
+    switch (property) {
+    case Property::Text:
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            box->setText(qs(text));
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            label->setText(qs(text));
+        break;
+    case Property::Visible:
+        control->setVisible(flag);
+        break;
+    case Property::Enabled:
+        control->setEnabled(flag);
+        break;
     }
 }
 
-void PageControls::deliver(const Outcome& outcome) const {
-    if (outcome.ok())
-        apply(outcome.writes);
-    else
-        ui::showInputError(page_, qs(outcome.error));
+void showError(QWidget* page, const std::string& message) {
+    ui::showInputError(page, qs(message));
 }
+
+} // namespace detail
 
 void preparePage(QWidget* page) {
     static const bool registered = (initCalcPagesResources(), true);

@@ -1,13 +1,18 @@
 #pragma once
-// What the three calculator pages share: finding controls by objectName, reading box texts
-// for the calculators, and carrying out a calculator's outcome (its writes, or its message).
+// What the three calculator pages share: the controls that show a calculator's fields, found
+// once by their objectNames, reading their texts for the calculator and carrying out its
+// outcome (its writes, or its message).
 
-#include "calc/core/calculators.h"
+#include "calc/core/runner.h"
 
-#include <QHash>
 #include <QRadioButton>
 #include <QString>
 
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class QColor;
@@ -16,23 +21,46 @@ class QWidget;
 
 namespace tk::calc {
 
-class PageControls final {
+// The first of `names` that no descendant of `page` carries; empty when all are there.
+QString missingControl(const QWidget* page, std::span<const std::string_view> names);
+
+namespace detail {
+// The named descendants of `page`, in the order of `names`; a missing one stops the program at
+// once with its name, as a page that lacks a control cannot work.
+std::vector<QWidget*> findControls(QWidget* page, std::span<const std::string_view> names);
+std::string textOf(const QWidget* control);
+void apply(QWidget* control, Property property, const std::string& text, bool flag);
+void showError(QWidget* page, const std::string& message);
+} // namespace detail
+
+template <typename Field> class PageControls final {
 public:
-    // Indexes every named descendant of `page` once; the page's controls never change.
-    explicit PageControls(QWidget* page);
+    template <std::size_t N>
+    PageControls(QWidget* page, const std::array<std::string_view, N>& names)
+        : page_(page), controls_(detail::findControls(page, names)) {}
 
-    QWidget* find(std::string_view control) const;
-    // The current text of a box (or label), as the calculators read it.
-    std::string text(std::string_view control) const;
-    ReadBox reader() const;
+    // The current texts of boxes (or labels), as the calculator reads them.
+    ReadText<Field> reader() const {
+        return [this](Field f) { return detail::textOf(control(f)); };
+    }
 
-    void apply(const std::vector<Write>& writes) const;
+    void apply(const std::vector<Write<Field>>& writes) const {
+        for (const Write<Field>& w : writes)
+            detail::apply(control(w.field), w.property, w.text, w.flag);
+    }
     // Writes on success; otherwise the input-error box and nothing written.
-    void deliver(const Outcome& outcome) const;
+    void deliver(const Outcome<Field>& outcome) const {
+        if (outcome.ok())
+            apply(outcome.writes);
+        else
+            detail::showError(page_, outcome.error);
+    }
 
 private:
+    QWidget* control(Field f) const { return controls_.at(static_cast<std::size_t>(f)); }
+
     QWidget* page_;
-    QHash<QString, QWidget*> byName_;
+    std::vector<QWidget*> controls_;
 };
 
 // The design from the .ui file, pictures from the resources: what every page does after setupUi.

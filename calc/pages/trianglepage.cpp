@@ -1,6 +1,7 @@
 #include "trianglepage.h"
 
 #include "pagecontrols.h"
+#include "trianglenames.h"
 #include "ui_trianglepage.h"
 
 #include <QColor>
@@ -13,7 +14,7 @@ TrianglePage::TrianglePage(QWidget* parent)
     ui_->setupUi(this);
     preparePage(this);
     setCaptionColor(ui_->FrameRightAng, QColor(255, 0, 0));
-    controls_ = std::make_unique<PageControls>(this);
+    controls_ = std::make_unique<PageControls<TriangleField>>(this, kTriangleNames);
 
     // Buttons and handlers in the order of TriangleMode.
     modeButtons_ = {ui_->OptRA_ab,   ui_->OptRA_ac,   ui_->OptRA_bc,

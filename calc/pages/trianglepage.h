@@ -2,7 +2,7 @@
 // The page "Right-Angled Triangles": nine known-quantity modes, five input boxes and the solved
 // triangle shown over its picture.
 
-#include "calc/core/calculators.h"
+#include "calc/core/triangle.h"
 
 #include <QWidget>
 
@@ -18,7 +18,7 @@ class TrianglePage;
 
 namespace tk::calc {
 
-class PageControls;
+template <typename Field> class PageControls;
 
 class TrianglePage final : public QWidget {
     Q_OBJECT
@@ -47,7 +47,7 @@ private:
     std::optional<TriangleMode> selectedMode() const;
 
     std::unique_ptr<Ui::TrianglePage> ui_;
-    std::unique_ptr<PageControls> controls_;
+    std::unique_ptr<PageControls<TriangleField>> controls_;
     std::array<QRadioButton*, kTriangleModeCount> modeButtons_{};
 };
 

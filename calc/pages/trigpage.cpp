@@ -1,6 +1,7 @@
 #include "trigpage.h"
 
 #include "pagecontrols.h"
+#include "trignames.h"
 #include "ui_trigpage.h"
 
 #include <QRadioButton>
@@ -10,7 +11,7 @@ namespace tk::calc {
 TrigPage::TrigPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TrigPage>()) {
     ui_->setupUi(this);
     preparePage(this);
-    controls_ = std::make_unique<PageControls>(this);
+    controls_ = std::make_unique<PageControls<AngleField>>(this, kTrigNames);
     onSelected(ui_->OptSine, this, &TrigPage::OptSine_Click);
     onSelected(ui_->OptCosine, this, &TrigPage::OptCosine_Click);
     onSelected(ui_->OptTangent, this, &TrigPage::OptTangent_Click);

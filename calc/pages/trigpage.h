@@ -2,7 +2,7 @@
 // The page "Trigonometry Functions": angle A from two sides through sine, cosine or tangent,
 // with the sides in use traced over the picture.
 
-#include "calc/core/calculators.h"
+#include "calc/core/angle.h"
 
 #include <QWidget>
 
@@ -15,7 +15,7 @@ class TrigPage;
 
 namespace tk::calc {
 
-class PageControls;
+template <typename Field> class PageControls;
 
 class TrigPage final : public QWidget {
     Q_OBJECT
@@ -37,7 +37,7 @@ private:
     std::optional<Ratio> selectedRatio() const;
 
     std::unique_ptr<Ui::TrigPage> ui_;
-    std::unique_ptr<PageControls> controls_;
+    std::unique_ptr<PageControls<AngleField>> controls_;
 };
 
 } // namespace tk::calc

@@ -1,7 +1,7 @@
 #pragma once
-// A page as the calculators see it: box texts by control name, and a log of every read.
+// A page as the calculators see it: texts by field, and a log of every read.
 
-#include "calc/core/calculators.h"
+#include "calc/core/runner.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,16 @@
 
 namespace tk::calc::test {
 
-struct FakePage {
-    std::map<std::string, std::string, std::less<>> boxes;
-    std::vector<std::string> reads;
+template <typename Field> struct FakePage {
+    std::map<Field, std::string> boxes;
+    std::vector<Field> reads;
 
-    ReadBox reader() {
-        return [this](std::string_view control) {
-            reads.emplace_back(control);
-            const auto it = boxes.find(control);
+    ReadText<Field> reader() {
+        return [this](Field f) {
+            reads.push_back(f);
+            const auto it = boxes.find(f);
             if (it == boxes.end()) {
-                ADD_FAILURE() << "read of unknown control " << control;
+                ADD_FAILURE() << "read of field " << static_cast<int>(f) << ", which has no box";
                 return std::string();
             }
             return it->second;
@@ -31,20 +31,22 @@ struct FakePage {
 };
 
 // Text writes, in order.
-inline std::vector<Write> texts(std::initializer_list<std::pair<const char*, const char*>> list) {
-    std::vector<Write> out;
-    for (const auto& [control, text] : list) {
-        out.push_back({control, Property::Text, text, false});
+template <typename Field>
+std::vector<Write<Field>> texts(std::initializer_list<std::pair<Field, const char*>> list) {
+    std::vector<Write<Field>> out;
+    for (const auto& [field, text] : list) {
+        out.push_back({field, Property::Text, text, false});
     }
     return out;
 }
 
-inline std::string describe(const std::vector<Write>& writes) {
+template <typename Field> std::string describe(const std::vector<Write<Field>>& writes) {
     std::string out;
-    for (const Write& w : writes) {
-        out += w.control + (w.property == Property::Text      ? " text "
-                            : w.property == Property::Visible ? " visible "
-                                                              : " enabled ");
+    for (const Write<Field>& w : writes) {
+        out += "field " + std::to_string(static_cast<int>(w.field)) +
+               (w.property == Property::Text      ? " text "
+                : w.property == Property::Visible ? " visible "
+                                                  : " enabled ");
         out += w.property == Property::Text ? "\"" + w.text + "\"" : (w.flag ? "true" : "false");
         out += "\n";
     }

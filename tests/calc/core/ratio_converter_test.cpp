@@ -1,4 +1,5 @@
-#include "calc/core/calculators.h"
+#include "calc/core/angle.h"
+#include "calc/core/converters.h"
 #include "calc/core/messages.h"
 #include "fake_page.h"
 #include "ui/title.h"
@@ -12,11 +13,11 @@
 namespace tk::calc {
 namespace {
 
-using test::FakePage;
+using A = AngleField;
+using C = ConverterField;
 using test::texts;
 
-constexpr std::array<const char*, 3> kRatioBoxes{"TextTrifun_side", "TextTriFun_base",
-                                                 "TextTrifun_Hyp"};
+constexpr std::array<A, 3> kRatioBoxes{A::Side, A::Base, A::Hyp};
 
 struct RatioCase {
     Ratio ratio;
@@ -29,8 +30,8 @@ struct RatioCase {
 };
 
 // The box a ratio does not use holds "junk", and must not be read.
-FakePage ratioPage(const RatioCase& tc) {
-    FakePage p;
+test::FakePage<A> ratioPage(const RatioCase& tc) {
+    test::FakePage<A> p;
     const std::array<const char*, 3> values{tc.side, tc.base, tc.hyp};
     for (std::size_t i = 0; i < values.size(); ++i) {
         p.boxes[kRatioBoxes[i]] = values[i] != nullptr ? values[i] : "junk";
@@ -70,46 +71,46 @@ TEST(AngleFromSides, ResultsAndMessages) {
         {Ratio::Tangent, "1", "-1E400", nullptr, msg::OutOfRange, "", ""},
     };
     for (const RatioCase& tc : cases) {
-        FakePage p = ratioPage(tc);
-        const Outcome out = angleFromSides(tc.ratio, p.reader());
+        test::FakePage<A> p = ratioPage(tc);
+        const AngleOutcome out = angleFromSides(tc.ratio, p.reader());
         SCOPED_TRACE(std::string(tc.side ? tc.side : "-") + " " + (tc.base ? tc.base : "-") + " " +
                      (tc.hyp ? tc.hyp : "-"));
         EXPECT_EQ(out.error, tc.error);
         if (tc.error.empty()) {
-            EXPECT_EQ(out.writes, texts({{"LabTriFun_AngA", tc.ratioCaption},
-                                         {"LabTriFun_Adeg", tc.angleCaption}}));
+            EXPECT_EQ(out.writes, texts<A>({{A::RatioResult, tc.ratioCaption},
+                                            {A::AngleResult, tc.angleCaption}}));
         } else {
             EXPECT_TRUE(out.writes.empty());
         }
-        for (const std::string& control : p.reads) {
-            EXPECT_NE(p.boxes[control], "junk") << "read the unused box " << control;
+        for (const A field : p.reads) {
+            EXPECT_NE(p.boxes[field], "junk") << "read the unused box " << static_cast<int>(field);
         }
     }
 }
 
 TEST(RatioSelectionWrites, TenWritesPerRatio) {
     struct Row {
-        const char* control;
+        A field;
         Property property;
         std::array<bool, 3> value; // sine, cosine, tangent
     };
     const std::array<Row, 9> rows{{
-        {"LabTrifun_Side", Property::Enabled, {true, false, true}},
-        {"TextTrifun_side", Property::Visible, {true, false, true}},
-        {"LabTriFun_base", Property::Enabled, {false, true, true}},
-        {"TextTriFun_base", Property::Visible, {false, true, true}},
-        {"LabTriFun_Hyp", Property::Enabled, {true, true, false}},
-        {"TextTrifun_Hyp", Property::Visible, {true, true, false}},
-        {"LineSide", Property::Visible, {true, false, true}},
-        {"LineBase", Property::Visible, {false, true, true}},
-        {"LineHyp", Property::Visible, {true, true, false}},
+        {A::SideCaption, Property::Enabled, {true, false, true}},
+        {A::Side, Property::Visible, {true, false, true}},
+        {A::BaseCaption, Property::Enabled, {false, true, true}},
+        {A::Base, Property::Visible, {false, true, true}},
+        {A::HypCaption, Property::Enabled, {true, true, false}},
+        {A::Hyp, Property::Visible, {true, true, false}},
+        {A::SideLine, Property::Visible, {true, false, true}},
+        {A::BaseLine, Property::Visible, {false, true, true}},
+        {A::HypLine, Property::Visible, {true, true, false}},
     }};
     const std::array<const char*, 3> captions{"Sin A = ", "Cos A = ", "Tan A = "};
     const std::array<Ratio, 3> ratios{Ratio::Sine, Ratio::Cosine, Ratio::Tangent};
     for (std::size_t r = 0; r < ratios.size(); ++r) {
-        std::vector<Write> expected{{"LabTriFun_AngA", Property::Text, captions[r], false}};
+        std::vector<AngleWrite> expected{{A::RatioResult, Property::Text, captions[r], false}};
         for (const Row& row : rows) {
-            expected.push_back({row.control, row.property, {}, row.value[r]});
+            expected.push_back({row.field, row.property, {}, row.value[r]});
         }
         EXPECT_EQ(ratioSelectionWrites(ratios[r]), expected) << captions[r];
     }
@@ -145,13 +146,12 @@ TEST(Convert, ResultsAndMessages) {
     };
     for (const ConvertCase& tc : cases) {
         const bool inch = tc.conversion == Conversion::InchToMm;
-        FakePage p;
-        p.boxes[inch ? "TextDecEqu_input_in" : "TextDecEqu_input_mm"] = tc.input;
-        const Outcome out = convert(tc.conversion, p.reader());
+        test::FakePage<C> p;
+        p.boxes[inch ? C::Inches : C::Millimetres] = tc.input;
+        const ConverterOutcome out = convert(tc.conversion, p.reader());
         EXPECT_EQ(out.error, tc.error) << tc.input;
         if (tc.error.empty()) {
-            EXPECT_EQ(out.writes,
-                      texts({{inch ? "LabDecEqu_output_mm" : "LabDecEqu_output_in", tc.caption}}));
+            EXPECT_EQ(out.writes, texts<C>({{inch ? C::MmResult : C::InchResult, tc.caption}}));
         } else {
             EXPECT_TRUE(out.writes.empty());
         }

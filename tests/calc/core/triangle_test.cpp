@@ -1,5 +1,5 @@
-#include "calc/core/calculators.h"
 #include "calc/core/messages.h"
+#include "calc/core/triangle.h"
 #include "fake_page.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +13,16 @@
 namespace tk::calc {
 namespace {
 
-using test::FakePage;
-using test::texts;
 using M = TriangleMode;
+using F = TriangleField;
+using FakePage = test::FakePage<F>;
+
+std::vector<TriangleWrite> texts(std::initializer_list<std::pair<F, const char*>> list) {
+    return test::texts<F>(list);
+}
 
 // Every box of the page; a mode must read only its two.
-constexpr std::array<const char*, 5> kBoxes{"TextRAside_a", "TextRAside_b", "TextRAside_c",
-                                            "TextRA_angA", "TextRA_angB"};
+constexpr std::array<F, 5> kBoxes{F::a, F::b, F::c, F::A, F::B};
 
 struct Inputs {
     const char* a = nullptr;
@@ -39,11 +42,11 @@ FakePage page(const Inputs& in) {
     return p;
 }
 
-std::set<std::string> shownBoxes(TriangleMode mode) {
-    std::set<std::string> out;
-    for (const Write& w : knownQuantityWrites(mode)) {
+std::set<F> shownBoxes(TriangleMode mode) {
+    std::set<F> out;
+    for (const TriangleWrite& w : knownQuantityWrites(mode)) {
         if (w.property == Property::Visible && w.flag) {
-            out.insert(w.control);
+            out.insert(w.field);
         }
     }
     return out;
@@ -51,8 +54,8 @@ std::set<std::string> shownBoxes(TriangleMode mode) {
 
 void expectOnlyShownBoxesRead(TriangleMode mode, const FakePage& p) {
     const auto shown = shownBoxes(mode);
-    for (const std::string& control : p.reads) {
-        EXPECT_TRUE(shown.count(control)) << "read hidden box " << control;
+    for (const F field : p.reads) {
+        EXPECT_TRUE(shown.count(field)) << "read hidden box " << static_cast<int>(field);
     }
 }
 
@@ -60,7 +63,7 @@ struct SolveCase {
     const char* name;
     TriangleMode mode;
     Inputs in;
-    std::vector<Write> writes;
+    std::vector<TriangleWrite> writes;
 };
 
 TEST(SolveTriangle, WritesInOrder) {
@@ -68,228 +71,228 @@ TEST(SolveTriangle, WritesInOrder) {
         {"page as it opens",
          M::ab,
          {.a = "2.0", .b = "3.0"},
-         texts({{"TextRA_angA", "33.69"},
-                {"LabangA", "33.69"},
-                {"TextRA_angB", "56.31"},
-                {"LabangB", "56.31"},
-                {"TextRAside_c", "3.6056"},
-                {"Labside_c", "c = 3.6056"},
-                {"LabRA_area", "Area = 3"},
-                {"Labside_a", "a = 2"},
-                {"Labside_b", "b = 3"}})},
+         texts({{F::A, "33.69"},
+                {F::AResult, "33.69"},
+                {F::B, "56.31"},
+                {F::BResult, "56.31"},
+                {F::c, "3.6056"},
+                {F::cResult, "c = 3.6056"},
+                {F::AreaResult, "Area = 3"},
+                {F::aResult, "a = 2"},
+                {F::bResult, "b = 3"}})},
         {"a 3, c 5",
          M::ac,
          {.a = "3", .c = "5"},
-         texts({{"TextRAside_b", "4"},
-                {"Labside_b", "b = 4"},
-                {"TextRA_angA", "36.87"},
-                {"LabangA", "36.87"},
-                {"TextRA_angB", "53.13"},
-                {"LabangB", "53.13"},
-                {"LabRA_area", "Area = 6"},
-                {"Labside_a", "a = 3"},
-                {"Labside_c", "c = 5"}})},
+         texts({{F::b, "4"},
+                {F::bResult, "b = 4"},
+                {F::A, "36.87"},
+                {F::AResult, "36.87"},
+                {F::B, "53.13"},
+                {F::BResult, "53.13"},
+                {F::AreaResult, "Area = 6"},
+                {F::aResult, "a = 3"},
+                {F::cResult, "c = 5"}})},
         {"b 3, c 5",
          M::bc,
          {.b = "3", .c = "5"},
-         texts({{"TextRAside_a", "4"},
-                {"Labside_a", "a = 4"},
-                {"TextRA_angA", "53.13"},
-                {"LabangA", "53.13"},
-                {"TextRA_angB", "36.87"},
-                {"LabangB", "36.87"},
-                {"LabRA_area", "Area = 6"},
-                {"Labside_b", "b = 3"},
-                {"Labside_c", "c = 5"}})},
+         texts({{F::a, "4"},
+                {F::aResult, "a = 4"},
+                {F::A, "53.13"},
+                {F::AResult, "53.13"},
+                {F::B, "36.87"},
+                {F::BResult, "36.87"},
+                {F::AreaResult, "Area = 6"},
+                {F::bResult, "b = 3"},
+                {F::cResult, "c = 5"}})},
         // tan takes A as typed; B and c use what was written
         {"a 2, A 40.004",
          M::Sa_A,
          {.a = "2", .A = "40.004"},
-         texts({{"TextRA_angA", "40"},
-                {"LabangA", "40"},
-                {"TextRAside_b", "2.3832"},
-                {"Labside_b", "b = 2.3832"},
-                {"TextRA_angB", "50"},
-                {"LabangB", "50"},
-                {"TextRAside_c", "3.1112"},
-                {"Labside_c", "c = 3.1112"},
-                {"LabRA_area", "Area = 2.3832"},
-                {"Labside_a", "a = 2"}})},
+         texts({{F::A, "40"},
+                {F::AResult, "40"},
+                {F::b, "2.3832"},
+                {F::bResult, "b = 2.3832"},
+                {F::B, "50"},
+                {F::BResult, "50"},
+                {F::c, "3.1112"},
+                {F::cResult, "c = 3.1112"},
+                {F::AreaResult, "Area = 2.3832"},
+                {F::aResult, "a = 2"}})},
         {"c 5, A 36.87",
          M::Sc_A,
          {.c = "5", .A = "36.87"},
-         texts({{"TextRA_angA", "36.87"},
-                {"LabangA", "36.87"},
-                {"TextRAside_a", "3"},
-                {"Labside_a", "a = 3"},
-                {"TextRAside_b", "4"},
-                {"Labside_b", "b = 4"},
-                {"TextRA_angB", "53.13"},
-                {"LabangB", "53.13"},
-                {"LabRA_area", "Area = 6"},
-                {"Labside_c", "c = 5"}})},
+         texts({{F::A, "36.87"},
+                {F::AResult, "36.87"},
+                {F::a, "3"},
+                {F::aResult, "a = 3"},
+                {F::b, "4"},
+                {F::bResult, "b = 4"},
+                {F::B, "53.13"},
+                {F::BResult, "53.13"},
+                {F::AreaResult, "Area = 6"},
+                {F::cResult, "c = 5"}})},
         // A rounds to 90, so B is 0 and b is 0: no division by the zero leg
         {"a 1, A 89.999",
          M::Sa_A,
          {.a = "1", .A = "89.999"},
-         texts({{"TextRA_angA", "90"},
-                {"LabangA", "90"},
-                {"TextRAside_b", "0"},
-                {"Labside_b", "b = 0"},
-                {"TextRA_angB", "0"},
-                {"LabangB", "0"},
-                {"TextRAside_c", "1"},
-                {"Labside_c", "c = 1"},
-                {"LabRA_area", "Area = 0"},
-                {"Labside_a", "a = 1"}})},
+         texts({{F::A, "90"},
+                {F::AResult, "90"},
+                {F::b, "0"},
+                {F::bResult, "b = 0"},
+                {F::B, "0"},
+                {F::BResult, "0"},
+                {F::c, "1"},
+                {F::cResult, "c = 1"},
+                {F::AreaResult, "Area = 0"},
+                {F::aResult, "a = 1"}})},
         {"a 1, B 45",
          M::Sa_B,
          {.a = "1", .B = "45"},
-         texts({{"TextRA_angB", "45"},
-                {"LabangB", "45"},
-                {"TextRAside_b", "1"},
-                {"Labside_b", "b = 1"},
-                {"TextRA_angA", "45"},
-                {"LabangA", "45"},
-                {"TextRAside_c", "1.4142"},
-                {"Labside_c", "c = 1.4142"},
-                {"LabRA_area", "Area = 0.5"},
-                {"Labside_a", "a = 1"}})},
+         texts({{F::B, "45"},
+                {F::BResult, "45"},
+                {F::b, "1"},
+                {F::bResult, "b = 1"},
+                {F::A, "45"},
+                {F::AResult, "45"},
+                {F::c, "1.4142"},
+                {F::cResult, "c = 1.4142"},
+                {F::AreaResult, "Area = 0.5"},
+                {F::aResult, "a = 1"}})},
         {"b 1, A 45",
          M::Sb_A,
          {.b = "1", .A = "45"},
-         texts({{"TextRA_angA", "45"},
-                {"LabangA", "45"},
-                {"TextRAside_a", "1"},
-                {"Labside_a", "a = 1"},
-                {"TextRA_angB", "45"},
-                {"LabangB", "45"},
-                {"TextRAside_c", "1.4142"},
-                {"Labside_c", "c = 1.4142"},
-                {"LabRA_area", "Area = 0.5"},
-                {"Labside_b", "b = 1"}})},
+         texts({{F::A, "45"},
+                {F::AResult, "45"},
+                {F::a, "1"},
+                {F::aResult, "a = 1"},
+                {F::B, "45"},
+                {F::BResult, "45"},
+                {F::c, "1.4142"},
+                {F::cResult, "c = 1.4142"},
+                {F::AreaResult, "Area = 0.5"},
+                {F::bResult, "b = 1"}})},
         {"b 1, B 45",
          M::Sb_B,
          {.b = "1", .B = "45"},
-         texts({{"TextRA_angB", "45"},
-                {"LabangB", "45"},
-                {"TextRAside_a", "1"},
-                {"Labside_a", "a = 1"},
-                {"TextRAside_c", "1.4142"},
-                {"Labside_c", "c = 1.4142"},
-                {"TextRA_angA", "45"},
-                {"LabangA", "45"},
-                {"LabRA_area", "Area = 0.5"},
-                {"Labside_b", "b = 1"}})},
+         texts({{F::B, "45"},
+                {F::BResult, "45"},
+                {F::a, "1"},
+                {F::aResult, "a = 1"},
+                {F::c, "1.4142"},
+                {F::cResult, "c = 1.4142"},
+                {F::A, "45"},
+                {F::AResult, "45"},
+                {F::AreaResult, "Area = 0.5"},
+                {F::bResult, "b = 1"}})},
         {"c 4, B 30",
          M::Sc_B,
          {.c = "4", .B = "30"},
-         texts({{"TextRA_angB", "30"},
-                {"LabangB", "30"},
-                {"TextRAside_a", "3.4641"},
-                {"Labside_a", "a = 3.4641"},
-                {"TextRAside_b", "2"},
-                {"Labside_b", "b = 2"},
-                {"TextRA_angA", "60"},
-                {"LabangA", "60"},
-                {"LabRA_area", "Area = 3.4641"},
-                {"Labside_c", "c = 4"}})},
+         texts({{F::B, "30"},
+                {F::BResult, "30"},
+                {F::a, "3.4641"},
+                {F::aResult, "a = 3.4641"},
+                {F::b, "2"},
+                {F::bResult, "b = 2"},
+                {F::A, "60"},
+                {F::AResult, "60"},
+                {F::AreaResult, "Area = 3.4641"},
+                {F::cResult, "c = 4"}})},
         // A rounds to 0, so B is 90 and a is 0: a success, nothing divided by the zero leg
         {"c 1, A 0.001",
          M::Sc_A,
          {.c = "1", .A = "0.001"},
-         texts({{"TextRA_angA", "0"},
-                {"LabangA", "0"},
-                {"TextRAside_a", "0"},
-                {"Labside_a", "a = 0"},
-                {"TextRAside_b", "1"},
-                {"Labside_b", "b = 1"},
-                {"TextRA_angB", "90"},
-                {"LabangB", "90"},
-                {"LabRA_area", "Area = 0"},
-                {"Labside_c", "c = 1"}})},
+         texts({{F::A, "0"},
+                {F::AResult, "0"},
+                {F::a, "0"},
+                {F::aResult, "a = 0"},
+                {F::b, "1"},
+                {F::bResult, "b = 1"},
+                {F::B, "90"},
+                {F::BResult, "90"},
+                {F::AreaResult, "Area = 0"},
+                {F::cResult, "c = 1"}})},
         // b stays at full precision for the angles (30/60), the area uses b as written
         {"a 0.0001, c 0.0002",
          M::ac,
          {.a = "0.0001", .c = "0.0002"},
-         texts({{"TextRAside_b", "0.0002"},
-                {"Labside_b", "b = 0.0002"},
-                {"TextRA_angA", "30"},
-                {"LabangA", "30"},
-                {"TextRA_angB", "60"},
-                {"LabangB", "60"},
-                {"LabRA_area", "Area = 0"},
-                {"Labside_a", "a = 0.0001"},
-                {"Labside_c", "c = 0.0002"}})},
+         texts({{F::b, "0.0002"},
+                {F::bResult, "b = 0.0002"},
+                {F::A, "30"},
+                {F::AResult, "30"},
+                {F::B, "60"},
+                {F::BResult, "60"},
+                {F::AreaResult, "Area = 0"},
+                {F::aResult, "a = 0.0001"},
+                {F::cResult, "c = 0.0002"}})},
         // here the angles use a as written, 0.0002
         {"b 0.0001, c 0.0002",
          M::bc,
          {.b = "0.0001", .c = "0.0002"},
-         texts({{"TextRAside_a", "0.0002"},
-                {"Labside_a", "a = 0.0002"},
-                {"TextRA_angA", "63.43"},
-                {"LabangA", "63.43"},
-                {"TextRA_angB", "26.57"},
-                {"LabangB", "26.57"},
-                {"LabRA_area", "Area = 0"},
-                {"Labside_b", "b = 0.0001"},
-                {"Labside_c", "c = 0.0002"}})},
+         texts({{F::a, "0.0002"},
+                {F::aResult, "a = 0.0002"},
+                {F::A, "63.43"},
+                {F::AResult, "63.43"},
+                {F::B, "26.57"},
+                {F::BResult, "26.57"},
+                {F::AreaResult, "Area = 0"},
+                {F::bResult, "b = 0.0001"},
+                {F::cResult, "c = 0.0002"}})},
         // a written as 0: A is 0 and B takes its limit, 90
         {"b 1, c 1.000000001",
          M::bc,
          {.b = "1", .c = "1.000000001"},
-         texts({{"TextRAside_a", "0"},
-                {"Labside_a", "a = 0"},
-                {"TextRA_angA", "0"},
-                {"LabangA", "0"},
-                {"TextRA_angB", "90"},
-                {"LabangB", "90"},
-                {"LabRA_area", "Area = 0"},
-                {"Labside_b", "b = 1"},
-                {"Labside_c", "c = 1"}})},
+         texts({{F::a, "0"},
+                {F::aResult, "a = 0"},
+                {F::A, "0"},
+                {F::AResult, "0"},
+                {F::B, "90"},
+                {F::BResult, "90"},
+                {F::AreaResult, "Area = 0"},
+                {F::bResult, "b = 1"},
+                {F::cResult, "c = 1"}})},
         // squares underflow: a is 0 as well, the same limit
         {"b 1E-200, c 2E-200",
          M::bc,
          {.b = "1E-200", .c = "2E-200"},
-         texts({{"TextRAside_a", "0"},
-                {"Labside_a", "a = 0"},
-                {"TextRA_angA", "0"},
-                {"LabangA", "0"},
-                {"TextRA_angB", "90"},
-                {"LabangB", "90"},
-                {"LabRA_area", "Area = 0"},
-                {"Labside_b", "b = 0"},
-                {"Labside_c", "c = 0"}})},
+         texts({{F::a, "0"},
+                {F::aResult, "a = 0"},
+                {F::A, "0"},
+                {F::AResult, "0"},
+                {F::B, "90"},
+                {F::BResult, "90"},
+                {F::AreaResult, "Area = 0"},
+                {F::bResult, "b = 0"},
+                {F::cResult, "c = 0"}})},
         // underflow is not a fault: c comes out 0 as it would at 4 decimals anyway
         {"a 1E-200, b 1E-200",
          M::ab,
          {.a = "1E-200", .b = "1E-200"},
-         texts({{"TextRA_angA", "45"},
-                {"LabangA", "45"},
-                {"TextRA_angB", "45"},
-                {"LabangB", "45"},
-                {"TextRAside_c", "0"},
-                {"Labside_c", "c = 0"},
-                {"LabRA_area", "Area = 0"},
-                {"Labside_a", "a = 0"},
-                {"Labside_b", "b = 0"}})},
+         texts({{F::A, "45"},
+                {F::AResult, "45"},
+                {F::B, "45"},
+                {F::BResult, "45"},
+                {F::c, "0"},
+                {F::cResult, "c = 0"},
+                {F::AreaResult, "Area = 0"},
+                {F::aResult, "a = 0"},
+                {F::bResult, "b = 0"}})},
         {"blanks and trailing text",
          M::ab,
          {.a = " 3 mm", .b = "4,2"},
-         texts({{"TextRA_angA", "36.87"},
-                {"LabangA", "36.87"},
-                {"TextRA_angB", "53.13"},
-                {"LabangB", "53.13"},
-                {"TextRAside_c", "5"},
-                {"Labside_c", "c = 5"},
-                {"LabRA_area", "Area = 6"},
-                {"Labside_a", "a = 3"},
-                {"Labside_b", "b = 4"}})},
+         texts({{F::A, "36.87"},
+                {F::AResult, "36.87"},
+                {F::B, "53.13"},
+                {F::BResult, "53.13"},
+                {F::c, "5"},
+                {F::cResult, "c = 5"},
+                {F::AreaResult, "Area = 6"},
+                {F::aResult, "a = 3"},
+                {F::bResult, "b = 4"}})},
     };
     for (const SolveCase& tc : cases) {
         SCOPED_TRACE(tc.name);
         FakePage p = page(tc.in);
-        const Outcome out = solveTriangle(tc.mode, p.reader());
+        const TriangleOutcome out = solveTriangle(tc.mode, p.reader());
         EXPECT_TRUE(out.ok()) << out.error;
         EXPECT_EQ(out.writes, tc.writes) << test::describe(out.writes);
         expectOnlyShownBoxesRead(tc.mode, p);
@@ -334,7 +337,7 @@ TEST(SolveTriangle, RefusesWithTheFirstFailingCheckAndWritesNothing) {
     };
     for (const RefuseCase& tc : cases) {
         FakePage p = page(tc.in);
-        const Outcome out = solveTriangle(tc.mode, p.reader());
+        const TriangleOutcome out = solveTriangle(tc.mode, p.reader());
         EXPECT_EQ(out.error, tc.message) << static_cast<int>(tc.mode);
         EXPECT_TRUE(out.writes.empty());
         expectOnlyShownBoxesRead(tc.mode, p);
@@ -365,7 +368,7 @@ TEST(SolveTriangle, OutOfRangeEndsWithoutWrites) {
     };
     for (const auto& [mode, in] : cases) {
         FakePage p = page(in);
-        const Outcome out = solveTriangle(mode, p.reader());
+        const TriangleOutcome out = solveTriangle(mode, p.reader());
         EXPECT_EQ(out.error, msg::OutOfRange) << static_cast<int>(mode) << ' ' << p.reads.size();
         EXPECT_TRUE(out.writes.empty());
     }
@@ -374,64 +377,83 @@ TEST(SolveTriangle, OutOfRangeEndsWithoutWrites) {
 TEST(SolveTriangle, ReadsABoxAgainEachTimeItIsNeeded) {
     FakePage p = page({.a = "2", .b = "3"});
     ASSERT_TRUE(solveTriangle(M::ab, p.reader()).ok());
-    const std::string a = "TextRAside_a";
-    const std::string b = "TextRAside_b";
+    const F a = F::a;
+    const F b = F::b;
     // check; A; B; c; area; a label; b label
-    EXPECT_EQ(p.reads, (std::vector<std::string>{a, b, a, b, b, a, a, b, a, b, a, b}));
+    EXPECT_EQ(p.reads, (std::vector<F>{a, b, a, b, b, a, a, b, a, b, a, b}));
 
     // A given angle is read from the page for the check, its rounding and its tangent; the
     // complement reads it back as written, without asking the page.
     FakePage q = page({.a = "2", .A = "40.004"});
     ASSERT_TRUE(solveTriangle(M::Sa_A, q.reader()).ok());
-    EXPECT_EQ(std::count(q.reads.begin(), q.reads.end(), "TextRA_angA"), 4);
+    EXPECT_EQ(std::count(q.reads.begin(), q.reads.end(), F::A), 4);
 }
 
 struct ShownCase {
     TriangleMode mode;
-    std::set<std::string> boxes;
-    std::set<std::string> labels;
+    std::set<F> boxes;
+    std::set<F> labels;
 };
 
 TEST(KnownQuantityWrites, TenWritesShowExactlyTheTwoGivenQuantities) {
     const std::array<ShownCase, kTriangleModeCount> cases{{
-        {M::ab, {"TextRAside_a", "TextRAside_b"}, {"LabRA_inp_side_a", "LabRA_inp_side_b"}},
-        {M::ac, {"TextRAside_a", "TextRAside_c"}, {"LabRA_inp_side_a", "LabRA_inp_side_c"}},
-        {M::bc, {"TextRAside_b", "TextRAside_c"}, {"LabRA_inp_side_b", "LabRA_inp_side_c"}},
-        {M::Sa_A, {"TextRAside_a", "TextRA_angA"}, {"LabRA_inp_side_a", "LabRA_inp_angA"}},
-        {M::Sa_B, {"TextRAside_a", "TextRA_angB"}, {"LabRA_inp_side_a", "LabRA_inp_angB"}},
-        {M::Sb_A, {"TextRAside_b", "TextRA_angA"}, {"LabRA_inp_side_b", "LabRA_inp_angA"}},
-        {M::Sb_B, {"TextRAside_b", "TextRA_angB"}, {"LabRA_inp_side_b", "LabRA_inp_angB"}},
-        {M::Sc_A, {"TextRAside_c", "TextRA_angA"}, {"LabRA_inp_side_c", "LabRA_inp_angA"}},
-        {M::Sc_B, {"TextRAside_c", "TextRA_angB"}, {"LabRA_inp_side_c", "LabRA_inp_angB"}},
+        {M::ab, {F::a, F::b}, {F::aCaption, F::bCaption}},
+        {M::ac, {F::a, F::c}, {F::aCaption, F::cCaption}},
+        {M::bc, {F::b, F::c}, {F::bCaption, F::cCaption}},
+        {M::Sa_A, {F::a, F::A}, {F::aCaption, F::ACaption}},
+        {M::Sa_B, {F::a, F::B}, {F::aCaption, F::BCaption}},
+        {M::Sb_A, {F::b, F::A}, {F::bCaption, F::ACaption}},
+        {M::Sb_B, {F::b, F::B}, {F::bCaption, F::BCaption}},
+        {M::Sc_A, {F::c, F::A}, {F::cCaption, F::ACaption}},
+        {M::Sc_B, {F::c, F::B}, {F::cCaption, F::BCaption}},
     }};
-    const std::array<std::pair<const char*, Property>, 10> order{{
-        {"TextRA_angA", Property::Visible},
-        {"LabRA_inp_angA", Property::Enabled},
-        {"TextRA_angB", Property::Visible},
-        {"LabRA_inp_angB", Property::Enabled},
-        {"TextRAside_a", Property::Visible},
-        {"LabRA_inp_side_a", Property::Enabled},
-        {"TextRAside_b", Property::Visible},
-        {"LabRA_inp_side_b", Property::Enabled},
-        {"TextRAside_c", Property::Visible},
-        {"LabRA_inp_side_c", Property::Enabled},
+    const std::array<std::pair<F, Property>, 10> order{{
+        {F::A, Property::Visible},
+        {F::ACaption, Property::Enabled},
+        {F::B, Property::Visible},
+        {F::BCaption, Property::Enabled},
+        {F::a, Property::Visible},
+        {F::aCaption, Property::Enabled},
+        {F::b, Property::Visible},
+        {F::bCaption, Property::Enabled},
+        {F::c, Property::Visible},
+        {F::cCaption, Property::Enabled},
     }};
     for (const ShownCase& tc : cases) {
-        const std::vector<Write> writes = knownQuantityWrites(tc.mode);
+        const std::vector<TriangleWrite> writes = knownQuantityWrites(tc.mode);
         ASSERT_EQ(writes.size(), order.size());
-        std::set<std::string> boxes;
-        std::set<std::string> labels;
+        std::set<F> boxes;
+        std::set<F> labels;
         for (std::size_t i = 0; i < order.size(); ++i) {
-            EXPECT_EQ(writes[i].control, order[i].first);
+            EXPECT_EQ(writes[i].field, order[i].first);
             EXPECT_EQ(writes[i].property, order[i].second);
             // A box and its caption always change together.
             EXPECT_EQ(writes[i].flag, writes[i - i % 2].flag);
             if (writes[i].flag) {
-                (order[i].second == Property::Visible ? boxes : labels).insert(writes[i].control);
+                (order[i].second == Property::Visible ? boxes : labels).insert(writes[i].field);
             }
         }
         EXPECT_EQ(boxes, tc.boxes) << static_cast<int>(tc.mode);
         EXPECT_EQ(labels, tc.labels) << static_cast<int>(tc.mode);
+    }
+}
+
+} // namespace
+} // namespace tk::calc
+
+namespace tk::calc {
+namespace {
+
+// Texts held in an array indexed by the field read as a page's boxes do.
+TEST(SolveTriangle, ReadsTextsHeldInAnArray) {
+    const std::array<std::string, kTriangleFieldCount> texts{"2", "3", "", "40.004", ""};
+    for (const TriangleMode mode : {TriangleMode::ab, TriangleMode::Sa_A}) {
+        test::FakePage<TriangleField> page;
+        for (std::size_t i = 0; i < 5; ++i) {
+            page.boxes[TriangleField(i)] = texts[i];
+        }
+        EXPECT_EQ(solveTriangle(mode, readFrom<TriangleField>(texts)).writes,
+                  solveTriangle(mode, page.reader()).writes);
     }
 }
 

@@ -1,10 +1,19 @@
 // The triangle page: modes, "Calculate", input errors, focus order, picture.
 
+#include "calc/pages/pagecontrols.h"
+#include "calc/pages/trianglenames.h"
 #include "calc/pages/trianglepage.h"
 #include "pagetest.h"
 
 #include <QSvgRenderer>
 #include <QSvgWidget>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 using namespace pagetest;
 using tk::calc::TriangleMode;
@@ -31,6 +40,35 @@ QStringList enabledCaptionsAsBoxes(QWidget* page) {
             on << kBoxes[i];
     }
     return on;
+}
+
+// Runs `body` in a child process: whether it ended by a signal, and what it printed.
+template <typename Body> std::pair<bool, QByteArray> inChild(Body body) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        qFatal("no pipe");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGABRT, SIG_DFL);
+        qInstallMessageHandler(nullptr);
+        dup2(fds[1], STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        body();
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray said;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFSIGNALED(status), said};
 }
 
 // A caption is greyed, never hidden.
@@ -231,6 +269,25 @@ private slots:
                                    "OptRA_Sa_B",   "OptRA_Sb_A",   "OptRA_Sb_B",      "OptRA_Sc_A",
                                    "OptRA_Sc_B",   "TextRAside_c", "TextRA_angB"};
         QCOMPARE(pagetest::focusOrder(box(page.get(), "TextRAside_a"), order), order);
+    }
+
+    void aRenamedControlIsNamed() {
+        QCOMPARE(tk::calc::missingControl(page.get(), tk::calc::kTriangleNames), QString());
+        label(page.get(), "LabangA")->setObjectName(QStringLiteral("LabangA_old"));
+        QCOMPARE(tk::calc::missingControl(page.get(), tk::calc::kTriangleNames),
+                 QStringLiteral("LabangA"));
+    }
+
+    // A page without one of its controls stops at once, naming it, rather than at the first
+    // write that misses.
+    void aMissingControlStopsThePage() {
+        const auto [crashed, said] = inChild([] {
+            QWidget bare;
+            const tk::calc::PageControls<tk::calc::TriangleField> controls(
+                &bare, tk::calc::kTriangleNames);
+        });
+        QVERIFY(crashed);
+        QVERIFY2(said.contains("no control named TextRAside_a"), said.constData());
     }
 
     void everyControlHasAnAccessibleName() { expectAccessibleNames(page.get()); }

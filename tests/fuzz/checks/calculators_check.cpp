@@ -1,6 +1,8 @@
 #include "checks.h"
 
-#include "calc/core/calculators.h"
+#include "calc/core/angle.h"
+#include "calc/core/converters.h"
+#include "calc/core/triangle.h"
 
 #include <algorithm>
 #include <array>
@@ -13,12 +15,6 @@ namespace {
 
 using namespace calc;
 
-// Every box a calculator reads, in the order the input's '|'-separated texts fill them.
-constexpr std::array<std::string_view, 10> kBoxes{
-    "TextRAside_a",        "TextRAside_b",       "TextRAside_c",    "TextRA_angA",
-    "TextRA_angB",         "TextTrifun_side",    "TextTriFun_base", "TextTrifun_Hyp",
-    "TextDecEqu_input_in", "TextDecEqu_input_mm"};
-
 std::string lower(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
@@ -26,7 +22,8 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-std::string checkOutcome(std::string_view name, const Outcome& outcome) {
+template <typename Field>
+std::string checkOutcome(std::string_view name, const Outcome<Field>& outcome) {
     const std::string where = std::string(name) + ": ";
     if (!outcome.ok()) {
         return outcome.writes.empty() ? std::string() : where + "an error with writes";
@@ -34,49 +31,72 @@ std::string checkOutcome(std::string_view name, const Outcome& outcome) {
     if (outcome.writes.empty()) {
         return where + "neither an error nor a write";
     }
-    for (const Write& w : outcome.writes) {
+    for (const Write<Field>& w : outcome.writes) {
         const std::string text = lower(w.text);
         if (text.find("nan") != std::string::npos || text.find("inf") != std::string::npos) {
-            return where + w.control + " written as \"" + w.text + "\"";
+            return where + "field " + std::to_string(int(w.field)) + " written as \"" + w.text +
+                   "\"";
         }
     }
     return {};
 }
 
+// Reads the texts of `boxes` in their order from `texts`; a read of any other field is noted
+// in `stray`.
+template <typename Field, std::size_t N>
+ReadText<Field> boxReader(const std::array<Field, N>& boxes, const std::string* texts,
+                          std::string& stray) {
+    return [&boxes, texts, &stray](Field f) {
+        const auto it = std::find(boxes.begin(), boxes.end(), f);
+        if (it == boxes.end()) {
+            stray = "field " + std::to_string(int(f));
+            return std::string();
+        }
+        return texts[std::size_t(it - boxes.begin())];
+    };
+}
+
+// Every box a calculator reads, in the order the input's '|'-separated texts fill them.
+constexpr std::array<TriangleField, 5> kTriangleBoxes{
+    TriangleField::a, TriangleField::b, TriangleField::c, TriangleField::A, TriangleField::B};
+constexpr std::array<AngleField, 3> kAngleBoxes{AngleField::Side, AngleField::Base,
+                                                AngleField::Hyp};
+constexpr std::array<ConverterField, 2> kConverterBoxes{ConverterField::Inches,
+                                                        ConverterField::Millimetres};
+
 } // namespace
 
 std::string checkCalculators(std::string_view input) {
-    std::array<std::string, kBoxes.size()> texts;
+    std::array<std::string, kTriangleBoxes.size() + kAngleBoxes.size() + kConverterBoxes.size()>
+        texts;
     for (std::size_t box = 0; box < texts.size() && !input.empty(); ++box) {
         const auto bar = input.find('|');
         texts[box] = input.substr(0, bar);
         input.remove_prefix(bar == std::string_view::npos ? input.size() : bar + 1);
     }
     std::string stray;
-    const ReadBox read = [&](std::string_view control) {
-        const auto it = std::find(kBoxes.begin(), kBoxes.end(), control);
-        if (it == kBoxes.end()) {
-            stray = std::string(control);
-            return std::string();
-        }
-        return texts[std::size_t(it - kBoxes.begin())];
-    };
+    const auto triangle = boxReader(kTriangleBoxes, &texts[0], stray);
+    const auto angle = boxReader(kAngleBoxes, &texts[kTriangleBoxes.size()], stray);
+    const auto converter =
+        boxReader(kConverterBoxes, &texts[kTriangleBoxes.size() + kAngleBoxes.size()], stray);
 
-    std::vector<std::pair<std::string, Outcome>> runs;
+    std::vector<std::string> failures;
+    const auto check = [&failures](std::string name, const auto& outcome) {
+        failures.push_back(checkOutcome(name, outcome));
+    };
     for (int m = 0; m < kTriangleModeCount; ++m) {
-        runs.emplace_back("triangle mode " + std::to_string(m),
-                          solveTriangle(TriangleMode(m), read));
+        check("triangle mode " + std::to_string(m), solveTriangle(TriangleMode(m), triangle));
     }
     for (const Ratio r : {Ratio::Sine, Ratio::Cosine, Ratio::Tangent}) {
-        runs.emplace_back("ratio " + std::to_string(int(r)), angleFromSides(r, read));
+        check("ratio " + std::to_string(int(r)), angleFromSides(r, angle));
     }
-    runs.emplace_back("inch to mm", convert(Conversion::InchToMm, read));
-    runs.emplace_back("mm to inch", convert(Conversion::MmToInch, read));
+    check("inch to mm", convert(Conversion::InchToMm, converter));
+    check("mm to inch", convert(Conversion::MmToInch, converter));
     if (!stray.empty()) {
-        return "read a control that is no input box: " + stray;
+        return "read a field that is no input box: " + stray;
     }
-    for (const auto& [name, outcome] : runs) {
-        if (auto failure = checkOutcome(name, outcome); !failure.empty()) {
+    for (const std::string& failure : failures) {
+        if (!failure.empty()) {
             return failure;
         }
     }

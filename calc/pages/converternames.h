@@ -1,0 +1,17 @@
+#pragma once
+// The controls of the page "Decimal Equivalents" that show the converters' fields.
+
+#include "calc/core/converters.h"
+#include "calc/pages/fieldnames.h"
+
+namespace tk::calc {
+
+inline constexpr auto kConverterNames = fieldNames<ConverterField>({
+    {ConverterField::Inches, "TextDecEqu_input_in"},
+    {ConverterField::MmResult, "LabDecEqu_output_mm"},
+    {ConverterField::Millimetres, "TextDecEqu_input_mm"},
+    {ConverterField::InchResult, "LabDecEqu_output_in"},
+});
+static_assert(kConverterNames.size() == kConverterFieldCount);
+
+} // namespace tk::calc

@@ -1,0 +1,24 @@
+#pragma once
+// The controls of the page "Trigonometry Functions" that show the calculator's fields.
+
+#include "calc/core/angle.h"
+#include "calc/pages/fieldnames.h"
+
+namespace tk::calc {
+
+inline constexpr auto kTrigNames = fieldNames<AngleField>({
+    {AngleField::Side, "TextTrifun_side"},
+    {AngleField::Base, "TextTriFun_base"},
+    {AngleField::Hyp, "TextTrifun_Hyp"},
+    {AngleField::SideCaption, "LabTrifun_Side"},
+    {AngleField::BaseCaption, "LabTriFun_base"},
+    {AngleField::HypCaption, "LabTriFun_Hyp"},
+    {AngleField::SideLine, "LineSide"},
+    {AngleField::BaseLine, "LineBase"},
+    {AngleField::HypLine, "LineHyp"},
+    {AngleField::RatioResult, "LabTriFun_AngA"},
+    {AngleField::AngleResult, "LabTriFun_Adeg"},
+});
+static_assert(kTrigNames.size() == kAngleFieldCount);
+
+} // namespace tk::calc
