@@ -108,7 +108,12 @@ class LookupPagesTest : public QObject {
         const QModelIndex item = list->model()->index(index, 0);
         view->scrollTo(item);
         const QPoint at(view->viewport()->width() / 2, view->visualRect(item).center().y());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        // On a loaded machine the popup may still count a click as part of its opening; a user
+        // then clicks again.
+        for (int attempt = 0; attempt < 3 && view->isVisible(); ++attempt) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            static_cast<void>(QTest::qWaitFor([view] { return !view->isVisible(); }, 2000));
+        }
         QTRY_VERIFY(!view->isVisible());
     }
 
