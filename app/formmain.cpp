@@ -11,7 +11,9 @@
 #include "calc/pages/converterspage.h"
 #include "calc/pages/trianglepage.h"
 #include "calc/pages/trigpage.h"
-#include "refdata/pages/lookuppages.h"
+#include "refdata/pages/decimaltablepanel.h"
+#include "refdata/pages/lookuppage.h"
+#include "refdata/pages/socketwrenchpage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -100,10 +102,10 @@ QIcon renderIcon() {
     return icon;
 }
 
-// Builds a look-up page of class Page into the holder it is given.
-template <typename Page>
-std::function<QWidget*(QWidget*)> lookupPage(refdata::ReferenceData* data) {
-    return [data](QWidget* holder) { return new Page(data, holder); };
+// Builds the look-up page of `design` into the holder it is given.
+std::function<QWidget*(QWidget*)> lookupPage(refdata::LookupPage::Design design,
+                                             refdata::ReferenceData* data) {
+    return [design, data](QWidget* at) { return new refdata::LookupPage(design, data, at); };
 }
 
 } // namespace
@@ -160,6 +162,7 @@ QStringList FormMainTolvane_Kestrix::startupErrors() const {
 }
 
 void FormMainTolvane_Kestrix::createPages() {
+    using Design = refdata::LookupPage::Design;
     TabControl* tabs = ui_->SSTab1;
     for (std::size_t i = 0; i < kPageSpecs.size(); ++i) {
         const PageSpec& spec = kPageSpecs[i];
@@ -168,22 +171,22 @@ void FormMainTolvane_Kestrix::createPages() {
         std::function<QWidget*(QWidget*)> later;
         switch (int(i)) {
         case ScrewDataInPage:
-            page = new refdata::ScrewDataInPage(data, tabs);
+            page = new refdata::LookupPage(Design::ScrewDataIn, data, tabs);
             break;
         case ScrewDataMmPage:
-            later = lookupPage<refdata::ScrewDataMmPage>(data);
+            later = lookupPage(Design::ScrewDataMm, data);
             break;
         case CounterboredPage:
-            later = lookupPage<refdata::CounterboredPage>(data);
+            later = lookupPage(Design::Counterbored, data);
             break;
         case BoxWrenchPage:
-            later = lookupPage<refdata::BoxWrenchPage>(data);
+            later = lookupPage(Design::BoxWrench, data);
             break;
         case OpenEndWrenchPage:
-            later = lookupPage<refdata::OpenEndWrenchPage>(data);
+            later = lookupPage(Design::OpenEndWrench, data);
             break;
         case SocketWrenchPage:
-            later = lookupPage<refdata::SocketWrenchPage>(data);
+            later = [data](QWidget* at) { return new refdata::SocketWrenchPage(data, at); };
             break;
         case RightAngPage:
             later = [this](QWidget* at) { return pages_->triangle = new calc::TrianglePage(at); };

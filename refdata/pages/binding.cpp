@@ -1,5 +1,6 @@
 #include "refdata/pages/binding.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -64,20 +65,19 @@ private:
     QList<QPointer<QLineEdit>> fields_;
 };
 
-// Turns a combo box's signals into one Click: currentIndexChanged covers picks and selections
-// made in code; activated adds the re-pick of the selected item. A pick raises both, so
-// activated is skipped when a change came first in the same user action (a user action
-// starts with a press, a key or a wheel turn on the list).
-class ClickAdapter final : public QObject {
+// A size list's Click: the selection step on its data source. currentIndexChanged covers picks
+// and selections made in code; activated adds the re-pick of the selected item. A pick raises
+// both, so activated is skipped when a change came first in the same user action (a user
+// action starts with a press, a key or a wheel turn on the list).
+class SizeListClick final : public QObject {
     Q_OBJECT
 public:
-    ClickAdapter(QComboBox* list, std::function<void(int)> click)
-        : QObject(list), click_(std::move(click)) {
+    SizeListClick(QComboBox* list, DataSource* source) : QObject(list), source_(source) {
         list->installEventFilter(this);
         connect(list, &QComboBox::currentIndexChanged, this, [this](int index) {
             if (index >= 0) {
                 changed_ = true;
-                click_(index);
+                source_->selectionStep(index);
             }
         });
         connect(list, &QComboBox::activated, this, [this](int index) {
@@ -86,7 +86,7 @@ public:
                 return;
             }
             if (index >= 0) {
-                click_(index);
+                source_->selectionStep(index);
             }
         });
     }
@@ -106,15 +106,15 @@ protected:
     }
 
 private:
-    std::function<void(int)> click_;
+    DataSource* source_;
     bool changed_ = false;
 };
 
 } // namespace tk::refdata::detail
 
 namespace tk::refdata {
-using detail::ClickAdapter;
 using detail::FieldGroup;
+using detail::SizeListClick;
 
 void bindField(QLineEdit* field, DataSource* source, const QString& column) {
     FieldGroup::of(source)->add(field, column);
@@ -122,14 +122,21 @@ void bindField(QLineEdit* field, DataSource* source, const QString& column) {
     field->setToolTip(source->provenance(column));
 }
 
-void onSizeListClick(QComboBox* list, std::function<void(int)> click) {
-    new ClickAdapter(list, std::move(click));
-}
-
-void bindSizeSelector(QComboBox* list, DataSource* source) {
+QObject* bindSizeSelector(QComboBox* list, DataSource* source) {
+    list->setCurrentIndex(-1);
     // Typing into an editable list moves nothing and adds no item.
     list->setInsertPolicy(QComboBox::NoInsert);
-    onSizeListClick(list, [source](int index) { source->selectionStep(index); });
+    // The drop-down and the text field are read out under the list's own name.
+    list->view()->setAccessibleName(list->accessibleName());
+    if (QLineEdit* text = list->lineEdit()) {
+        text->setAccessibleName(list->accessibleName());
+        list->setCompleter(nullptr);
+        // The list would select an item whose text was typed once editing ends.
+        QObject::disconnect(text, &QLineEdit::editingFinished, list, nullptr);
+    }
+    if (source == nullptr)
+        return nullptr;
+    return new SizeListClick(list, source);
 }
 
 void bindGrid(QTableView* grid, DataSource* source) {

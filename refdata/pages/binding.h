@@ -5,8 +5,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class QComboBox;
 class QLineEdit;
 class QTableView;
@@ -18,13 +16,12 @@ namespace tk::refdata {
 // a column the table lacks: the box is empty.
 void bindField(QLineEdit* field, DataSource* source, const QString& column);
 
-// The Click event of a size list: `click(index)` runs when the selected index changes (a pick
-// or a selection made in code, at once, inside the assignment) and when the user picks the
-// item already selected. Index -1 (no item) is not a click.
-void onSizeListClick(QComboBox* list, std::function<void(int)> click);
-
-// A size list whose Click is the selection step on `source`.
-void bindSizeSelector(QComboBox* list, DataSource* source);
+// A size list: no item selected, typed text neither inserted, completed nor selected; its Click
+// is the selection step on `source` and runs when the selected index changes (a pick or a
+// selection made in code, at once, inside the assignment) and when the user picks the item
+// already selected. Index -1 (no item) is not a click. Returns the Click, which the page names
+// after its event procedure; null when `source` is null (the list then moves nothing).
+QObject* bindSizeSelector(QComboBox* list, DataSource* source);
 
 // Shows the whole record set of `source` in `grid`, read-only, columns named as in the table.
 void bindGrid(QTableView* grid, DataSource* source);

@@ -4,11 +4,14 @@
 #include "refdata/referencedata.h"
 #include "ui/design.h"
 
-#include <QAbstractItemView>
+#include "ui_boxwrenchpage.h"
+#include "ui_counterboredpage.h"
+#include "ui_openendwrenchpage.h"
+#include "ui_screwdatainpage.h"
+#include "ui_screwdatammpage.h"
+
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QSvgWidget>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initLookupResources() {
@@ -17,9 +20,61 @@ static void initLookupResources() {
 
 namespace tk::refdata {
 
+namespace {
+
+// Each size list's Click procedure: the selection step on the list's own data source.
+struct ClickName {
+    const char* list;
+    const char* click;
+};
+constexpr ClickName kClickNames[] = {
+    {"ComboScrewData", "ComboScrewData_Click"},   {"ComboScrDatMM", "ComboScrDatMM_Click"},
+    {"ComboCB_in", "ComboCB_in_Click"},           {"ComboCB_mm", "ComboCB_mm_Click"},
+    {"ComboBoxWrench", "ComboBoxWrench_Click"},   {"CombOpenEndWrench", "CombOpenEndWrench_Click"},
+    {"ComboSDrive_250", "ComboSDrive_250_Click"}, {"ComboSDrive_375", "ComboSDrive_375_Click"},
+    {"ComboSDrive_500", "ComboSDrive_500_Click"}, {"ComboSDrive_750", "ComboSDrive_750_Click"},
+};
+
+QString clickName(const QComboBox* list) {
+    for (const ClickName& entry : kClickNames) {
+        if (list->objectName() == QLatin1StringView(entry.list))
+            return QString::fromLatin1(entry.click);
+    }
+    return {};
+}
+
+void setUp(LookupPage::Design design, QWidget* page) {
+    using Design = LookupPage::Design;
+    switch (design) {
+    case Design::ScrewDataIn:
+        Ui::ScrewDataInPage().setupUi(page);
+        break;
+    case Design::ScrewDataMm:
+        Ui::ScrewDataMmPage().setupUi(page);
+        break;
+    case Design::Counterbored:
+        Ui::CounterboredPage().setupUi(page);
+        break;
+    case Design::BoxWrench:
+        Ui::BoxWrenchPage().setupUi(page);
+        break;
+    case Design::OpenEndWrench:
+        Ui::OpenEndWrenchPage().setupUi(page);
+        break;
+    }
+}
+
+} // namespace
+
 LookupPage::LookupPage(ReferenceData* data, QWidget* parent) : QWidget(parent), data_(data) {
     static const bool registered = (initLookupResources(), true);
     Q_UNUSED(registered);
+}
+
+LookupPage::LookupPage(Design design, ReferenceData* data, QWidget* parent)
+    : LookupPage(data, parent) {
+    setUp(design, this);
+    prepare();
 }
 
 DataSource* LookupPage::sourceOf(const QWidget* control) const {
@@ -43,13 +98,9 @@ void LookupPage::prepare() {
     for (QComboBox* list : lists) {
         if (!ui::namesDataSource(list))
             continue;
-        prepareSizeList(list);
+        if (QObject* click = bindSizeSelector(list, sourceOf(list)))
+            click->setObjectName(clickName(list));
     }
-}
-
-void LookupPage::selectionStep(QComboBox* list) const {
-    if (DataSource* source = sourceOf(list))
-        source->selectionStep(list->currentIndex());
 }
 
 void LookupPage::showEvent(QShowEvent* event) {
@@ -58,19 +109,6 @@ void LookupPage::showEvent(QShowEvent* event) {
         return;
     picturesLoaded_ = true;
     ui::loadPictures(this);
-}
-
-void prepareSizeList(QComboBox* list) {
-    list->setCurrentIndex(-1);
-    list->setInsertPolicy(QComboBox::NoInsert);
-    // The drop-down and the text field are read out under the list's own name.
-    list->view()->setAccessibleName(list->accessibleName());
-    if (QLineEdit* text = list->lineEdit()) {
-        text->setAccessibleName(list->accessibleName());
-        list->setCompleter(nullptr);
-        // The list would select an item whose text was typed once editing ends.
-        QObject::disconnect(text, &QLineEdit::editingFinished, list, nullptr);
-    }
 }
 
 } // namespace tk::refdata

@@ -178,15 +178,42 @@ private slots:
     }
 
     void typingIntoAnEditableListMovesNothing() {
-        list->setEditable(true);
-        list->setCurrentIndex(2);
-        const int count = list->count();
+        // Made editable before it is bound, as the pages' lists are.
+        auto* layout = static_cast<QVBoxLayout*>(page->layout());
+        QComboBox* editable = addList(layout, "CombOpenEndWrench", wrenchOpenings());
+        editable->setEditable(true);
+        bindSizeSelector(editable, source());
+        editable->setCurrentIndex(2);
         QSignalSpy moved(source(), &DataSource::currentRowChanged);
-        list->lineEdit()->selectAll();
-        QTest::keyClicks(list, "9.999");
-        QTest::keyClick(list, Qt::Key_Return);
-        QCOMPARE(list->count(), count);
-        QCOMPARE(list->currentIndex(), 2);
+        for (const char* typed : {"9.999", ".500", ".250"}) {
+            editable->lineEdit()->selectAll();
+            QTest::keyClicks(editable, typed);
+            QTest::keyClick(editable, Qt::Key_Return);
+            QCOMPARE(editable->currentText(), QString::fromLatin1(typed));
+            QCOMPARE(editable->count(), 25);
+            QCOMPARE(editable->currentIndex(), 2);
+        }
+        editable->setFocus();
+        QTest::keyClick(editable, Qt::Key_Tab); // editing ends: still no item chosen by its text
+        QCOMPARE(editable->currentIndex(), 2);
+        QCOMPARE(moved.count(), 0);
+    }
+
+    void bindingLeavesNoItemSelected() {
+        auto* layout = static_cast<QVBoxLayout*>(page->layout());
+        QComboBox* other = addList(layout, "ComboCB_mm", {"M1.6", "M2", "M2.5"});
+        other->setCurrentIndex(1);
+        QSignalSpy moved(data->source(Table::CounterboredMm), &DataSource::currentRowChanged);
+        QObject* click = bindSizeSelector(other, data->source(Table::CounterboredMm));
+        QCOMPARE(other->currentIndex(), -1);
+        QCOMPARE(moved.count(), 0);
+        QVERIFY(click && click->parent() == other);
+        // Without a data source the list is prepared the same and has no Click.
+        QComboBox* orphan = addList(layout, "ComboOrphan", {"a", "b"});
+        orphan->setCurrentIndex(0);
+        QCOMPARE(bindSizeSelector(orphan, nullptr), nullptr);
+        QCOMPARE(orphan->currentIndex(), -1);
+        orphan->setCurrentIndex(1);
         QCOMPARE(moved.count(), 0);
     }
 

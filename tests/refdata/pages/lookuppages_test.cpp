@@ -263,6 +263,8 @@ private slots:
         // Row correspondence covers every item: the table holds exactly the rows it addresses.
         auto* source = window_->referenceData()->source(combo->property("kxDataSource").toString());
         QCOMPARE(source->spec().rowsAddressed, count);
+        // Its Click goes by the list's event-procedure name.
+        QVERIFY(combo->findChild<QObject*>(list + "_Click", Qt::FindDirectChildrenOnly));
     }
 
     // First, a middle and the last item of every list, each pick moving its own source only.

@@ -1,0 +1,68 @@
+#include "refdata/pages/decimaltablepanel.h"
+
+#include "refdata/pages/binding.h"
+
+#include "ui_decimaltablepanel.h"
+
+#include <QEvent>
+#include <QHeaderView>
+
+#include <algorithm>
+#include <vector>
+
+namespace tk::refdata {
+
+namespace {
+// Keeps the grid's first columns under their captions and gives the last the rest of the width.
+class GridColumns final : public QObject {
+public:
+    GridColumns(QTableView* grid, std::vector<int> leading)
+        : QObject(grid), grid_(grid), leading_(std::move(leading)) {
+        grid->viewport()->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit() {
+        const int columns = grid_->model() != nullptr ? grid_->model()->columnCount() : 0;
+        int used = 0;
+        for (int c = 0; c < columns && c < int(leading_.size()); ++c) {
+            grid_->setColumnWidth(c, leading_[std::size_t(c)]);
+            used += leading_[std::size_t(c)];
+        }
+        if (columns == int(leading_.size()) + 1)
+            grid_->setColumnWidth(columns - 1, std::max(40, grid_->viewport()->width() - used));
+    }
+
+    QTableView* grid_;
+    std::vector<int> leading_;
+};
+
+} // namespace
+
+DecimalTablePanel::DecimalTablePanel(ReferenceData* data, QWidget* parent)
+    : LookupPage(data, parent), ui_(std::make_unique<Ui::DecimalTablePanel>()) {
+    ui_->setupUi(this);
+    prepare();
+    // The panel covers the page's left half only, so the converters beside it stay reachable.
+    const QRect panel = ui_->Shape1->geometry();
+    setGeometry(0, 0, panel.right() + 1, panel.bottom() + 1);
+    QTableView* grid = ui_->DataGrid1;
+    if (DataSource* source = sourceOf(grid))
+        bindGrid(grid, source);
+    // The captions above the grid name its columns; they stand over the first three.
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(18);
+    new GridColumns(grid, {80, 80});
+}
+DecimalTablePanel::~DecimalTablePanel() = default;
+
+} // namespace tk::refdata
