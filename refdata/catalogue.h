@@ -1,6 +1,6 @@
 #pragma once
-// The eleven tables the program reads: names of the data source, its connection, command and
-// record set, the table, the columns read by name and the rows the size list addresses.
+// The eleven tables the program reads: the name of each data source, its table and the columns
+// read by name.
 
 #include <QString>
 
@@ -29,14 +29,9 @@ inline constexpr int tableCount = 11;
 struct TableSpec {
     Table id;
     const char* dataSource; // "DataEnvBoxWrench"
-    const char* connection; // "ConnectionBoxWrench"
-    const char* command;    // "CommandBoxWrench"
-    const char* recordSet;  // "rsCommandBoxWrench"
     const char* table;      // "Box Wrench"
     // Columns read by name, in this order; empty: every column the table has, in its order.
     std::span<const char* const> columns;
-    // Rows the size list addresses (one per item); 0: all rows, no size list.
-    int rowsAddressed;
 };
 
 // The optional table in which the default database says where each column's values come from:
@@ -46,9 +41,6 @@ inline constexpr char provenanceTable[] = "provenance";
 // The optional table in which the default database says why a cell holds no value: columns
 // "table", "column", "row" (1-based, as the record set counts) and "reason".
 inline constexpr char blankTable[] = "blank";
-
-// The folder an installation puts the default database in, relative to the program's folder.
-inline constexpr char installedDataFromProgram[] = "../share/tolvane-kestrix";
 
 // All eleven, in the order of the Table enumeration.
 std::span<const TableSpec> catalogue();

@@ -103,7 +103,7 @@ InstalledCopy installedCopy(const QString& dir, const QString& programDir) {
     const QString fileName = QString::fromLatin1(databaseFileName);
     const QString here = QFileInfo(QDir(dir).absoluteFilePath(fileName)).canonicalFilePath();
     const QString candidates[] = {
-        programDir, QDir(programDir).filePath(QString::fromLatin1(installedDataFromProgram))};
+        programDir, QDir(programDir).filePath(QStringLiteral(KESTRIX_SHARE_FROM_BIN))};
     for (const QString& candidate : candidates) {
         const QDir folder(QDir::cleanPath(QDir(candidate).absolutePath()));
         const QString path = folder.absoluteFilePath(fileName);

@@ -47,11 +47,7 @@ TEST(Catalogue, ElevenTablesWithTheirNames) {
     ASSERT_EQ(catalogue().size(), 11u);
     const auto& box = tableSpec(Table::BoxWrench);
     EXPECT_STREQ(box.dataSource, "DataEnvBoxWrench");
-    EXPECT_STREQ(box.connection, "ConnectionBoxWrench");
-    EXPECT_STREQ(box.command, "CommandBoxWrench");
-    EXPECT_STREQ(box.recordSet, "rsCommandBoxWrench");
     EXPECT_STREQ(box.table, "Box Wrench");
-    EXPECT_EQ(box.rowsAddressed, 25);
     EXPECT_EQ(findTableSpec(u"DataEnvCB_mm"), &tableSpec(Table::CounterboredMm));
     EXPECT_EQ(findTableSpec(u"DataEnvNothing"), nullptr);
     for (std::size_t i = 0; i < catalogue().size(); ++i) {
@@ -245,7 +241,7 @@ TEST_F(Loading, BlankReasonsAreLoadedByTableColumnAndRow) {
     const auto jet = load();
     for (const auto& spec : catalogue())
         for (const char* column : spec.columns)
-            for (int row = 1; row <= spec.rowsAddressed; ++row)
+            for (int row = 1; row <= jet->source(spec.id)->rowCount(); ++row)
                 ASSERT_EQ(jet->source(spec.id)->blankReason(column, row), QString());
 }
 

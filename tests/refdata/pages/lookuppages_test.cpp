@@ -260,9 +260,6 @@ private slots:
         QCOMPARE(combo->itemText(0), first);
         QCOMPARE(combo->itemText(count - 1), last);
         QCOMPARE(combo->isEditable(), editable);
-        // Row correspondence covers every item: the table holds exactly the rows it addresses.
-        auto* source = window_->referenceData()->source(combo->property("kxDataSource").toString());
-        QCOMPARE(source->spec().rowsAddressed, count);
         // Its Click goes by the list's event-procedure name.
         QVERIFY(combo->findChild<QObject*>(list + "_Click", Qt::FindDirectChildrenOnly));
     }
