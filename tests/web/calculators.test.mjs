@@ -47,8 +47,12 @@ test("the table of edge cases gives the native core's answers", async () => {
   assert.ok(answers.filter((a) => a.writes).length >= 30);
 });
 
-test("3,000 random cases from a fixed seed give the native core's answers", async () => {
-  const cases = randomCases(3000);
+// KESTRIX_WEB_RANDOM_CASES and KESTRIX_WEB_SEED run more cases, or others.
+const RANDOM = Number(process.env.KESTRIX_WEB_RANDOM_CASES || 3000);
+const SEED = Number(process.env.KESTRIX_WEB_SEED || 20260611);
+
+test(`${RANDOM} random cases from a fixed seed give the native core's answers`, async () => {
+  const cases = randomCases(RANDOM, SEED);
   compare(cases, native(cases), await wasm(cases));
 });
 
