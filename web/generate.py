@@ -224,7 +224,8 @@ def align_classes(alignment, default):
 class PageWriter:
     """Turns one page's widget trees into HTML, collecting its focus order."""
 
-    def __init__(self, assets_used, colours):
+    def __init__(self, assets_used, colours, first):
+        self.first = first
         self.assets_used = assets_used
         self.colours = colours
         self.focusables = []  # ids in document order
@@ -319,8 +320,10 @@ class PageWriter:
             src = p.get("kxSource", "")
             file = src.split("/")[-1]
             self.assets_used.add(file)
+            # Pictures of pages not on show load when their page is first shown.
+            lazy = "" if self.first else ' loading="lazy"'
             return (f'<img class="kx picture" src="assets/{esc(file)}" draggable="false"'
-                    f'{self.common(w)} alt="{esc(p.get("accessibleName", ""))}"'
+                    f' decoding="async"{lazy}{self.common(w)} alt="{esc(p.get("accessibleName", ""))}"'
                     f'{self.aria(w, name_attr=False)}>')
         if cls == "QTableView":
             self.focusables.append(name)
@@ -355,7 +358,7 @@ class PageWriter:
 
 
 def page_html(source, spec, index, assets_used):
-    writer = PageWriter(assets_used, caption_colours(source))
+    writer = PageWriter(assets_used, caption_colours(source), index == 0)
     parts = []
     tabstops = []
     label = spec["caption"]
@@ -486,7 +489,6 @@ def main():
 <link rel="icon" href="assets/icon.svg" type="image/svg+xml">
 <link rel="stylesheet" href="kestrix.css">
 <script src="data.js" defer></script>
-<script src="core.js" defer></script>
 <script src="kestrix.js" defer></script>
 </head>
 <body>

@@ -19,14 +19,16 @@ const FLAGS = [
   "--disable-dev-shm-usage",
 ];
 
-// A browser with a fresh profile; close() removes the profile too.
-export async function launch() {
+// A browser with a fresh profile; close() removes the profile too. Options: viewport,
+// deviceScaleFactor.
+export async function launch(options = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), "kestrix-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
     headless: true,
     args: FLAGS,
     viewport: { width: 1024, height: 640 },
+    ...options,
   });
   return {
     context,

@@ -104,8 +104,10 @@ function text(rng, kind) {
   const places = rng.int(6);
   let value;
   if (kind === "angle") value = rng.next() * (roll < 0.08 ? 120 : 90);
-  else value = Math.pow(10, rng.next() * 6 - 3) * (roll < 0.06 ? -1 : 1);
-  return value.toFixed(places);
+  // Sides from 0.001 to 1E+13: past 1E+10 a rounded side shows all of its 15 digits.
+  else value = Math.pow(10, rng.next() * 16 - 3) * (roll < 0.06 ? -1 : 1);
+  // A third with every digit a double holds, where the last bit of a sine decides the most.
+  return roll < 0.36 ? String(value) : value.toFixed(places);
 }
 
 export function randomCases(count, seed = 20260611) {

@@ -368,11 +368,13 @@
   function fit() {
     const margin = 16;
     const w = windowEl.offsetWidth + margin;
-    const h = windowEl.offsetHeight + margin;
+    const tooNarrow = window.innerWidth < w;
+    // The line at the bottom takes its own room.
+    const h = windowEl.offsetHeight + margin + (tooNarrow ? 18 : 0);
     const scale = Math.min(1, window.innerWidth / w, window.innerHeight / h);
     windowEl.style.transform = scale < 1 ? `scale(${scale})` : "";
     document.body.classList.toggle("scaled", scale < 1);
-    narrow.hidden = window.innerWidth >= w;
+    narrow.hidden = !tooNarrow;
   }
   window.addEventListener("resize", fit);
 
@@ -395,7 +397,19 @@
   fit();
   if (document.fonts && document.fonts.ready) document.fonts.ready.then(justifyRows);
 
-  const ready = KestrixCore().then((module) => {
+  // The core (its WebAssembly inside core.js) is loaded after the first frame, so the page
+  // shows at once; the calculators and the option pages' start-up writes wait for it.
+  const coreLoaded = new Promise((resolve, reject) => {
+    const load = () => {
+      const script = document.createElement("script");
+      script.src = "core.js";
+      script.onload = () => KestrixCore().then(resolve, reject);
+      script.onerror = () => reject(new Error("core.js could not be loaded"));
+      document.head.appendChild(script);
+    };
+    requestAnimationFrame(() => setTimeout(load, 0));
+  });
+  const ready = coreLoaded.then((module) => {
     core = {
       clearBoxes: module.cwrap("kx_clear_boxes", null, []),
       setBox: module.cwrap("kx_set_box", null, ["string", "string"]),
@@ -404,6 +418,7 @@
     };
     waitingForCore.forEach(optionWrites);
     document.documentElement.dataset.ready = "true";
+    performance.mark("kestrix-ready");
   });
 
   // For the tests: the core's answer for given box texts, without the page's boxes.
