@@ -312,7 +312,9 @@ class PageWriter:
             inner = "\n".join(self.widget(c, group=name) for c in w["children"])
             colour = p.get("kxColor") or self.colours.get(name)
             style_title = font_style(p.get("kxFont")) + (f"color:{colour};" if colour else "")
-            return (f'<div role="radiogroup" class="kx group"{self.common(w)}'
+            radios = any(c["class"] == "QRadioButton" for c in w["children"])
+            role = "radiogroup" if radios else "group"
+            return (f'<div role="{role}" class="kx group"{self.common(w)}'
                     f' aria-labelledby="{esc(name)}_title">'
                     f'<div class="frame"></div><span class="title" id="{esc(name)}_title"'
                     f' style="{style_title}">{title}</span>\n{inner}</div>')

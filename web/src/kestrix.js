@@ -419,6 +419,10 @@
     waitingForCore.forEach(optionWrites);
     document.documentElement.dataset.ready = "true";
     performance.mark("kestrix-ready");
+  }, (error) => {
+    // The look-up pages work without the core; say why the calculators do not.
+    showMessage("The calculators cannot run in this browser (it needs WebAssembly with " +
+                `exception handling): ${error && error.message ? error.message : error}`);
   });
 
   // For the tests: the core's answer for given box texts, without the page's boxes.
