@@ -3,7 +3,7 @@
 // option pages, the tabs and the keyboard, the input-error box, the web link and EXIT.
 import test, { after, before } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { args } from "./run.mjs";
 import { launch, openEdition } from "./browser.mjs";
@@ -250,6 +250,51 @@ test("keyboard order: tab row, web link, EXIT, then the page in the desktop's or
   for (let i = 0; i < 3; ++i) await page.keyboard.press("Shift+Tab");
   assert.equal(await page.evaluate(() => document.activeElement.id), "TextRAside_a");
   assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle), "none");
+});
+
+test("every control of the .ui files is an element with its objectName as id, at its geometry", async () => {
+  const files = [["refdata/pages"], ["calc/pages"]].flatMap(([dir]) =>
+    readdirSync(path.join(args.source, dir)).filter((f) => f.endsWith(".ui")).map((f) => path.join(dir, f)));
+  files.push("app/formmain.ui");
+  let checked = 0;
+  for (const file of files) {
+    const text = readFileSync(path.join(args.source, file), "utf8");
+    const widgets = [...text.matchAll(/<widget class="([^"]+)" name="([^"]+)">\s*<property name="geometry">\s*<rect>\s*<x>(-?\d+)<\/x>\s*<y>(-?\d+)<\/y>\s*<width>(\d+)<\/width>\s*<height>(\d+)<\/height>/g)];
+    for (const [, cls, name, x, y, w, h] of widgets) {
+      if (cls === "QWidget") continue; // a page's own root
+      const box = await page.evaluate((id) => {
+        const el = document.getElementById(id);
+        if (!el) return null;
+        const target = el.type === "radio" ? el.parentElement : el;
+        const st = target.style;
+        return { left: st.left, top: st.top, width: st.width, height: st.height,
+                 auto: target.classList.contains("auto") };
+      }, name);
+      assert.ok(box, `${file}: ${name} has no element`);
+      assert.equal(box.left, `${x}px`, `${name} left`);
+      assert.equal(box.top, `${y}px`, `${name} top`);
+      if (!box.auto) {
+        assert.equal(box.width, `${w}px`, `${name} width`);
+        assert.equal(box.height, `${h}px`, `${name} height`);
+      }
+      ++checked;
+    }
+  }
+  assert.ok(checked > 200, `${checked} controls checked`);
+});
+
+test("a narrow window: the page scales down whole and says a wide window works best", async () => {
+  await page.setViewportSize({ width: 420, height: 700 });
+  await page.waitForTimeout(50);
+  assert.equal(await visible("narrow"), true);
+  const inside = await page.evaluate(() => {
+    const r = document.getElementById("FormMainTolvane_Kestrix").getBoundingClientRect();
+    return r.left >= 0 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5;
+  });
+  assert.ok(inside, "nothing cut off");
+  await page.setViewportSize({ width: 1024, height: 640 });
+  await page.waitForTimeout(50);
+  assert.equal(await visible("narrow"), false);
 });
 
 test("the web link opens the product page; EXIT closes or says how", async () => {
