@@ -1,5 +1,7 @@
 #include "number/number.h"
 
+#include "number/portablechars.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,6 +13,23 @@
 namespace tk::number {
 
 namespace {
+
+// The floating-point conversions of the standard library, or their stand-ins where it has none.
+std::from_chars_result readDouble(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(first, last, value);
+#else
+    return portable::fromChars(first, last, value);
+#endif
+}
+
+std::to_chars_result writeScientific(char* first, char* last, double x, int precision) {
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(first, last, x, std::chars_format::scientific, precision);
+#else
+    return portable::toCharsScientific(first, last, x, precision);
+#endif
+}
 
 bool isDigit(char ch) {
     return ch >= '0' && ch <= '9';
@@ -103,7 +122,7 @@ std::optional<double> readPlainDecimal(std::string_view text) {
         return std::nullopt;
     }
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(first, end, value);
+    const auto [ptr, ec] = readDouble(first, end, value);
     if (ec != std::errc() || ptr != end) {
         return std::nullopt;
     }
@@ -218,7 +237,7 @@ double textToNumber(std::string_view text) {
     normal.append(std::to_string(decimalExponent));
 
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    const auto [ptr, ec] = readDouble(normal.data(), normal.data() + normal.size(), value);
     (void)ptr;
     if (ec == std::errc::result_out_of_range) {
         return decimalExponent > 0 ? inf : zero;
@@ -236,8 +255,7 @@ std::string numberToText(double x) {
     }
     // d.dddddddddddddde+XX: 15 significant digits, rounded to nearest.
     std::array<char, 40> buf{};
-    const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific, 14);
+    const auto res = writeScientific(buf.data(), buf.data() + buf.size(), x, 14);
     const std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
 
     std::size_t pos = 0;

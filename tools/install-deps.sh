@@ -9,7 +9,14 @@ fonts-liberation xvfb xauth
 clang libclang-rt-14-dev
 appstream desktop-file-utils
 dbus at-spi2-core python3-pyatspi
-hyperfine"
+hyperfine
+emscripten chromium nodejs npm"
+
+# node and npm run the tests' independent Jet reader (mdb-reader) and the browser tests; a
+# node.js from elsewhere (with its own npm) serves as well as Debian's.
+if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
+    PACKAGES=$(echo "$PACKAGES" | sed 's/\bnodejs npm\b//')
+fi
 
 missing=""
 for p in $PACKAGES; do
@@ -17,14 +24,16 @@ for p in $PACKAGES; do
         missing="$missing $p"
     fi
 done
-# node and npm run mdb-reader, the independent Jet reader of the tests; a node installed
-# from elsewhere will do.
-command -v node >/dev/null 2>&1 || missing="$missing nodejs"
-command -v npm >/dev/null 2>&1 || missing="$missing npm"
-[ -z "$missing" ] && exit 0
+if [ -n "$missing" ]; then
+    if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+    echo "Installing:$missing"
+    $SUDO apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
 
-if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-echo "Installing:$missing"
-$SUDO apt-get update -qq
-# shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+# The browser tests' npm packages, at the versions of tests/web/package-lock.json.
+web_tests="$(dirname "$0")/../tests/web"
+if [ ! -d "$web_tests/node_modules/playwright-core" ]; then
+    (cd "$web_tests" && npm ci --no-audit --no-fund)
+fi

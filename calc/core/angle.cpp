@@ -1,6 +1,7 @@
 #include "calc/core/angle.h"
 
 #include "calc/core/messages.h"
+#include "number/elementary.h"
 #include "number/number.h"
 
 #include <array>
@@ -113,7 +114,7 @@ AngleOutcome angleFromSides(Ratio ratio, const ReadText<F>& read) {
         };
         const double q = quotient(in.number(r.qNum), in.number(r.qDen));
         const double t = quotient(term(r.tNum), term(r.tDen));
-        const double angle = finite(std::atan(t) * kDegPerRad);
+        const double angle = finite(tk::number::atan(t) * kDegPerRad);
 
         const double shownRatio = finite(roundDecimal(finite(reread(q)), 5));
         const double shownAngle =

@@ -1,6 +1,7 @@
 #include "calc/core/triangle.h"
 
 #include "calc/core/messages.h"
+#include "number/elementary.h"
 
 #include <array>
 #include <cmath>
@@ -216,7 +217,7 @@ double evaluate(const Step& step, const Run& in, const std::array<double, 6>& ke
         if (y == 0.0 && step.limit90) {
             return 90.0;
         }
-        return finite(kDegPerRad * std::atan(quotient(x, y)));
+        return finite(kDegPerRad * tk::number::atan(quotient(x, y)));
     }
     case Op::Hypot: {
         const double x2 = square(value(step.x));
@@ -232,19 +233,19 @@ double evaluate(const Step& step, const Run& in, const std::array<double, 6>& ke
     }
     case Op::OverTan: {
         const double x = value(step.x);
-        return quotient(x, finite(std::tan(radians(value(step.y)))));
+        return quotient(x, finite(tk::number::tan(radians(value(step.y)))));
     }
     case Op::TimesTan: {
         const double x = value(step.x);
-        return finite(x * finite(std::tan(radians(value(step.y)))));
+        return finite(x * finite(tk::number::tan(radians(value(step.y)))));
     }
     case Op::TimesSin: {
         const double x = value(step.x);
-        return finite(x * std::sin(radians(value(step.y))));
+        return finite(x * tk::number::sin(radians(value(step.y))));
     }
     case Op::TimesCos: {
         const double x = value(step.x);
-        return finite(x * std::cos(radians(value(step.y))));
+        return finite(x * tk::number::cos(radians(value(step.y))));
     }
     case Op::HalfProduct: {
         const double x = value(step.x);

@@ -1,0 +1,193 @@
+// The one file between the page script and the calculator core. The script sets the texts of the
+// boxes, then asks for a calculator's writes; the answer is JSON: {"error": "..."} or
+// {"writes": [{"control": NAME, "property": "text", "text": T} or
+//             {"control": NAME, "property": "visible" | "enabled", "flag": B}, ...]}.
+// The script deals only in control names, properties and texts, so a change of the core's
+// interface is taken up here alone.
+
+#include "calc/core/angle.h"
+#include "calc/core/converters.h"
+#include "calc/core/triangle.h"
+#include "calc/pages/converternames.h"
+#include "calc/pages/trianglenames.h"
+#include "calc/pages/trignames.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#define KX_EXPORT extern "C" EMSCRIPTEN_KEEPALIVE
+#else
+#define KX_EXPORT extern "C"
+#endif
+
+namespace {
+
+using tk::calc::Outcome;
+using tk::calc::Property;
+using tk::calc::Write;
+
+// The desktop pages' own tables from a calculator's fields to the controls that show them.
+std::string_view nameOf(tk::calc::TriangleField f) {
+    return tk::calc::kTriangleNames[static_cast<std::size_t>(f)];
+}
+std::string_view nameOf(tk::calc::AngleField f) {
+    return tk::calc::kTrigNames[static_cast<std::size_t>(f)];
+}
+std::string_view nameOf(tk::calc::ConverterField f) {
+    return tk::calc::kConverterNames[static_cast<std::size_t>(f)];
+}
+
+std::map<std::string, std::string, std::less<>>& boxes() {
+    static std::map<std::string, std::string, std::less<>> texts;
+    return texts;
+}
+
+std::string& answer() {
+    static std::string text;
+    return text;
+}
+
+void appendQuoted(std::string& out, std::string_view s) {
+    out.push_back('"');
+    for (const char ch : s) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out.push_back('\\');
+            out.push_back(ch);
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out.append(escaped);
+        } else {
+            out.push_back(ch);
+        }
+    }
+    out.push_back('"');
+}
+
+const char* propertyName(Property p) {
+    switch (p) {
+    case Property::Text:
+        return "text";
+    case Property::Visible:
+        return "visible";
+    case Property::Enabled:
+        return "enabled";
+    }
+    return "text";
+}
+
+template <typename Field> const char* writesJson(const std::vector<Write<Field>>& writes) {
+    std::string& out = answer();
+    out = "{\"writes\":[";
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const Write<Field>& w = writes[i];
+        out.append(i == 0 ? "{\"control\":" : ",{\"control\":");
+        appendQuoted(out, nameOf(w.field));
+        out.append(",\"property\":\"").append(propertyName(w.property)).append("\"");
+        if (w.property == Property::Text) {
+            out.append(",\"text\":");
+            appendQuoted(out, w.text);
+        } else {
+            out.append(w.flag ? ",\"flag\":true" : ",\"flag\":false");
+        }
+        out.push_back('}');
+    }
+    out.append("]}");
+    return out.c_str();
+}
+
+template <typename Field> const char* outcomeJson(const Outcome<Field>& outcome) {
+    if (!outcome.ok()) {
+        std::string& out = answer();
+        out = "{\"error\":";
+        appendQuoted(out, outcome.error);
+        out.push_back('}');
+        return out.c_str();
+    }
+    return writesJson(outcome.writes);
+}
+
+// The text of the box that shows field `f`, as the page script last set it.
+template <typename Field> std::string readBox(Field f) {
+    const auto it = boxes().find(nameOf(f));
+    return it == boxes().end() ? std::string() : it->second;
+}
+
+// Names the page script uses for the modes, in the core's order.
+template <typename Enum, std::size_t N>
+bool lookUp(const char* name, const char* const (&names)[N], Enum& out) {
+    const std::string_view wanted(name ? name : "");
+    for (std::size_t i = 0; i < N; ++i) {
+        if (wanted == names[i]) {
+            out = static_cast<Enum>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The option buttons that choose each mode.
+constexpr const char* kTriangleOptions[] = {"OptRA_ab",   "OptRA_ac",   "OptRA_bc",
+                                            "OptRA_Sa_A", "OptRA_Sa_B", "OptRA_Sb_A",
+                                            "OptRA_Sb_B", "OptRA_Sc_A", "OptRA_Sc_B"};
+constexpr const char* kRatioOptions[] = {"OptSine", "OptCosine", "OptTangent"};
+constexpr const char* kConverterButtons[] = {"CommandDecEqu_in", "CommandDecEqu_mm"};
+
+const char* unknown(const char* what) {
+    std::string& out = answer();
+    out = "{\"unknown\":";
+    appendQuoted(out, what ? what : "");
+    out.push_back('}');
+    return out.c_str();
+}
+
+} // namespace
+
+KX_EXPORT void kx_clear_boxes() {
+    boxes().clear();
+}
+
+KX_EXPORT void kx_set_box(const char* control, const char* text) {
+    boxes()[control] = text;
+}
+
+// The writes an option button's Click makes (and start-up repeats): the triangle's and the
+// trigonometry page's option buttons.
+KX_EXPORT const char* kx_option_writes(const char* option) {
+    tk::calc::TriangleMode mode{};
+    if (lookUp(option, kTriangleOptions, mode)) {
+        return writesJson(tk::calc::knownQuantityWrites(mode));
+    }
+    tk::calc::Ratio ratio{};
+    if (lookUp(option, kRatioOptions, ratio)) {
+        return writesJson(tk::calc::ratioSelectionWrites(ratio));
+    }
+    return unknown(option);
+}
+
+// A Calculate button pressed with `option` the chosen option of its page ("" for a converter).
+KX_EXPORT const char* kx_calculate(const char* button, const char* option) {
+    const std::string_view pressed(button ? button : "");
+    if (pressed == "CommandRightAng") {
+        tk::calc::TriangleMode mode{};
+        return lookUp(option, kTriangleOptions, mode)
+                   ? outcomeJson(tk::calc::solveTriangle(mode, readBox<tk::calc::TriangleField>))
+                   : unknown(option);
+    }
+    if (pressed == "CommandTriFun") {
+        tk::calc::Ratio ratio{};
+        return lookUp(option, kRatioOptions, ratio)
+                   ? outcomeJson(tk::calc::angleFromSides(ratio, readBox<tk::calc::AngleField>))
+                   : unknown(option);
+    }
+    tk::calc::Conversion conversion{};
+    if (lookUp(button, kConverterButtons, conversion)) {
+        return outcomeJson(tk::calc::convert(conversion, readBox<tk::calc::ConverterField>));
+    }
+    return unknown(button);
+}

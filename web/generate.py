@@ -1,0 +1,508 @@
+#!/usr/bin/env python3
+"""Writes the browser edition into one folder from the desktop program's own sources.
+
+The page layouts come from the .ui files (every control an element whose id is its objectName,
+at its geometry, with its caption, font, colour, accessible name and tab order); the reference
+data from data/*.csv with the Provenance lines of data/SOURCES.md; the drawings are the SVG files
+of assets/; the calculators are the core compiled to WebAssembly (given as --core). Names that
+the desktop program keeps in code (tab captions, Form_Load's selections, the data sources'
+tables, the message-box title) are read from that code. Python 3 standard library only.
+
+    generate.py --source DIR --core core.js --out DIR [--link URL]
+"""
+
+import argparse
+import csv
+import html
+import json
+import os
+import re
+import shutil
+import sys
+import xml.etree.ElementTree as ET
+
+# Which .ui files make up each page of the tab control, by the page's objectName. The decimal
+# table's panel lies over the left half of the converters' page.
+PAGE_FILES = {
+    "PageScrewData_in": ["refdata/pages/screwdatainpage.ui"],
+    "PageScrewData_mm": ["refdata/pages/screwdatammpage.ui"],
+    "PageCounterbored": ["refdata/pages/counterboredpage.ui"],
+    "PageRightAng": ["calc/pages/trianglepage.ui"],
+    "PageTriFun": ["calc/pages/trigpage.ui"],
+    "PageDecEqu": ["calc/pages/converterspage.ui", "refdata/pages/decimaltablepanel.ui"],
+    "PageBoxWrench": ["refdata/pages/boxwrenchpage.ui"],
+    "PageOpenEndWrench": ["refdata/pages/openendwrenchpage.ui"],
+    "PageSocketWrench": ["refdata/pages/socketwrenchpage.ui"],
+}
+
+DEFAULT_FONT = "11"  # pixels: 8.25 pt, the window's default font
+
+
+class Failure(Exception):
+    pass
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+# ------------------------------------------------------------------------------------------
+# .ui files
+
+def prop_value(p):
+    """The value of a <property> element as a Python value."""
+    child = list(p)[0]
+    tag = child.tag
+    if tag == "string":
+        return child.text or ""
+    if tag == "bool":
+        return (child.text or "").strip() == "true"
+    if tag == "number":
+        return int(child.text)
+    if tag == "set":
+        return (child.text or "").strip()
+    if tag == "rect":
+        return {k: int(child.find(k).text) for k in ("x", "y", "width", "height")}
+    if tag == "point":
+        return {k: int(child.find(k).text) for k in ("x", "y")}
+    if tag == "color":
+        return "#%02x%02x%02x" % tuple(int(child.find(k).text) for k in ("red", "green", "blue"))
+    raise Failure(f"property {p.get('name')}: unknown value <{tag}>")
+
+
+def parse_widget(w):
+    node = {"class": w.get("class"), "name": w.get("name"), "props": {}, "items": [],
+            "children": []}
+    for child in w:
+        if child.tag == "property":
+            node["props"][child.get("name")] = prop_value(child)
+        elif child.tag == "item":
+            texts = [prop_value(p) for p in child.findall("property") if p.get("name") == "text"]
+            node["items"].append(texts[0] if texts else "")
+        elif child.tag == "widget":
+            node["children"].append(parse_widget(child))
+    return node
+
+
+def parse_ui(path):
+    root = ET.parse(path).getroot()
+    widget = parse_widget(root.find("widget"))
+    tabstops = [t.text for t in root.findall("./tabstops/tabstop")]
+    return widget, tabstops
+
+
+# ------------------------------------------------------------------------------------------
+# Names the desktop program keeps in code
+
+def page_specs(source):
+    text = read(os.path.join(source, "app/formmain.cpp"))
+    block = re.search(r"kPageSpecs\{\{(.*?)\}\};", text, re.S)
+    specs = re.findall(r'\{"([^"]+)",\s*"(\w+)"\}', block.group(1)) if block else []
+    if len(specs) != 9:
+        raise Failure("app/formmain.cpp: the nine tab captions were not found")
+    return [{"caption": c, "page": p} for c, p in specs]
+
+
+def form_load(source):
+    """Form_Load's steps in order: the size lists' selections and the two option pages."""
+    text = read(os.path.join(source, "app/formmain.cpp"))
+
+    def selections(name):
+        block = re.search(name + r"\{\{(.*?)\}\};", text, re.S)
+        if not block:
+            raise Failure(f"app/formmain.cpp: {name} not found")
+        return [{"list": l, "index": int(i)}
+                for l, i in re.findall(r'\{"(\w+)",\s*(\d+)\}', block.group(1))]
+
+    # Steps 7 and 8 repeat the writes of the modes the two pages open in.
+    modes = re.findall(r"apply(?:KnownQuantities|RatioSelection)\(calc::(\w+)::(\w+)\)", text)
+    options = {("TriangleMode", "ab"): "OptRA_ab", ("Ratio", "Sine"): "OptSine"}
+    steps = selections("kLookupStart")
+    for mode in modes:
+        if mode not in options:
+            raise Failure(f"app/formmain.cpp: start-up mode {mode} has no option button here")
+        steps.append({"option": options[mode]})
+    steps += selections("kSocketStart")
+    return steps
+
+
+def caption_colours(source):
+    """Group-box caption colours that the calculator pages set in code."""
+    out = {}
+    pages = os.path.join(source, "calc/pages")
+    for f in sorted(os.listdir(pages)):
+        if f.endswith(".cpp"):
+            for name, r, g, b in re.findall(
+                    r"setCaptionColor\(ui_->(\w+),\s*QColor\((\d+),\s*(\d+),\s*(\d+)\)\)",
+                    read(os.path.join(pages, f))):
+                out[name] = "#%02x%02x%02x" % (int(r), int(g), int(b))
+    return out
+
+
+def app_title(source):
+    m = re.search(r'kAppTitle\s*=\s*"([^"]+)"', read(os.path.join(source, "ui/title.h")))
+    if not m:
+        raise Failure("ui/title.h: the application title was not found")
+    return m.group(1)
+
+
+def data_source_tables(source):
+    text = read(os.path.join(source, "refdata/catalogue.cpp"))
+    pairs = re.findall(r'\{Table::\w+,\s*"(\w+)",\s*"([^"]+)"', text)
+    if len(pairs) != 11:
+        raise Failure("refdata/catalogue.cpp: the eleven data sources were not found")
+    return dict(pairs)
+
+
+# ------------------------------------------------------------------------------------------
+# Reference data
+
+def provenance(source):
+    """{table: {column: text}} from the "Provenance COLUMN: TEXT" lines under "## TABLE"."""
+    out = {}
+    table = None
+    for line in read(os.path.join(source, "data/SOURCES.md")).splitlines():
+        if line.startswith("## "):
+            table = line[3:]
+        elif line.startswith("Provenance "):
+            column, sep, text = line[len("Provenance "):].partition(": ")
+            if not sep or not text:
+                raise Failure(f"data/SOURCES.md: bad provenance line: {line}")
+            out.setdefault(table, {})[column] = text
+    return out
+
+
+def reference_data(source):
+    tables = data_source_tables(source)
+    notes = provenance(source)
+    out = {}
+    for data_source, table in tables.items():
+        path = os.path.join(source, "data", table + ".csv")
+        with open(path, encoding="utf-8", newline="") as f:
+            rows = list(csv.reader(f))
+        header, body = rows[0], rows[1:]
+        out[data_source] = {
+            "table": table,
+            "columns": header,
+            # An empty cell is no value.
+            "rows": [[cell if cell != "" else None for cell in row] for row in body],
+            "provenance": notes.get(table, {}),
+        }
+    return out
+
+
+# ------------------------------------------------------------------------------------------
+# HTML
+
+def esc(text):
+    return html.escape(text, quote=True)
+
+
+def font_style(spec):
+    parts = (spec or DEFAULT_FONT).split()
+    css = f"font-size:{int(parts[0])}px;"
+    css += "font-weight:bold;" if "bold" in parts else "font-weight:normal;"
+    return css
+
+
+def align_classes(alignment, default):
+    a = alignment or default
+    h = "l"
+    if "AlignRight" in a:
+        h = "r"
+    elif "AlignHCenter" in a or a.endswith("AlignCenter") or "AlignCenter|" in a:
+        h = "c"
+    v = "m"
+    if "AlignTop" in a:
+        v = "t"
+    elif "AlignBottom" in a:
+        v = "b"
+    return f"h{h} v{v}"
+
+
+class PageWriter:
+    """Turns one page's widget trees into HTML, collecting its focus order."""
+
+    def __init__(self, assets_used, colours, first):
+        self.first = first
+        self.assets_used = assets_used
+        self.colours = colours
+        self.focusables = []  # ids in document order
+        self.groups = {}      # radio group name per group box
+
+    def geometry(self, props, auto=False):
+        g = props.get("geometry")
+        if not g:
+            return ""
+        if auto:
+            return f"left:{g['x']}px;top:{g['y']}px;"
+        return f"left:{g['x']}px;top:{g['y']}px;width:{g['width']}px;height:{g['height']}px;"
+
+    def common(self, w, extra_style="", auto=False):
+        p = w["props"]
+        style = self.geometry(p, auto)
+        if "kxFont" in p:
+            style += font_style(p["kxFont"])
+        if "kxColor" in p:
+            style += f"color:{p['kxColor']};"
+        style += extra_style
+        attrs = f' id="{esc(w["name"])}" style="{style}"'
+        if p.get("visible") is False:
+            attrs += " hidden"
+        return attrs
+
+    def aria(self, w, name_attr=True):
+        p = w["props"]
+        out = ""
+        if name_attr and p.get("accessibleName"):
+            out += f' aria-label="{esc(p["accessibleName"])}"'
+        if p.get("accessibleDescription"):
+            out += f' title="{esc(p["accessibleDescription"])}"'
+        return out
+
+    def widget(self, w, group=None):
+        cls = w["class"]
+        p = w["props"]
+        name = w["name"]
+        if cls == "QLabel":
+            auto = bool(p.get("kxAutoSize"))
+            wrap = " wrap" if p.get("wordWrap") else ""
+            classes = f"kx label {align_classes(p.get('alignment'), 'Qt::AlignLeft|Qt::AlignVCenter')}{wrap}"
+            if auto:
+                classes += " auto"
+            desc = ""
+            if p.get("accessibleDescription"):
+                desc = f' aria-description="{esc(p["accessibleDescription"])}"'
+            return (f'<div class="{classes}"{self.common(w, auto=auto)}{desc}>'
+                    f'<span>{esc(p.get("text", ""))}</span></div>')
+        if cls == "QLineEdit":
+            self.focusables.append(name)
+            ro = " readonly" if p.get("readOnly") else ""
+            bound = ""
+            if "kxDataField" in p:
+                bound = (f' data-source="{esc(p["kxDataSource"])}"'
+                         f' data-field="{esc(p["kxDataField"])}"')
+            return (f'<input type="text" class="kx edit" autocomplete="off" spellcheck="false"'
+                    f'{self.common(w)}{ro}{bound}{self.aria(w)}'
+                    f' value="{esc(p.get("text", ""))}">')
+        if cls == "QComboBox":
+            self.focusables.append(name)
+            options = "".join(f'<option value="{i}">{esc(t)}</option>' for i, t in enumerate(w["items"]))
+            src = f' data-source="{esc(p["kxDataSource"])}"' if "kxDataSource" in p else ""
+            editable = ' data-editable="true"' if p.get("editable") else ""
+            return (f'<select class="kx combo"{self.common(w)}{src}{editable}{self.aria(w)}>'
+                    f'{options}</select>')
+        if cls == "QPushButton":
+            self.focusables.append(name)
+            return (f'<button type="button" class="kx button"{self.common(w)}{self.aria(w)}>'
+                    f'{esc(p.get("text", ""))}</button>')
+        if cls == "QRadioButton":
+            self.focusables.append(name)
+            checked = " checked" if p.get("checked") else ""
+            style = self.geometry(p)
+            if "kxFont" in p:
+                style += font_style(p["kxFont"])
+            hidden = " hidden" if p.get("visible") is False else ""
+            return (f'<label class="kx radio" for="{esc(name)}" style="{style}"{hidden}>'
+                    f'<input type="radio" id="{esc(name)}" name="{esc(group or "options")}"'
+                    f'{checked}{self.aria(w)}><span>{esc(p.get("text", ""))}</span></label>')
+        if cls == "QGroupBox":
+            title = esc(p.get("title", ""))
+            inner = "\n".join(self.widget(c, group=name) for c in w["children"])
+            colour = p.get("kxColor") or self.colours.get(name)
+            style_title = font_style(p.get("kxFont")) + (f"color:{colour};" if colour else "")
+            radios = any(c["class"] == "QRadioButton" for c in w["children"])
+            role = "radiogroup" if radios else "group"
+            return (f'<div role="{role}" class="kx group"{self.common(w)}'
+                    f' aria-labelledby="{esc(name)}_title">'
+                    f'<div class="frame"></div><span class="title" id="{esc(name)}_title"'
+                    f' style="{style_title}">{title}</span>\n{inner}</div>')
+        if cls == "QSvgWidget":
+            src = p.get("kxSource", "")
+            file = src.split("/")[-1]
+            self.assets_used.add(file)
+            # Pictures of pages not on show load when their page is first shown.
+            lazy = "" if self.first else ' loading="lazy"'
+            return (f'<img class="kx picture" src="assets/{esc(file)}" draggable="false"'
+                    f' decoding="async"{lazy}{self.common(w)} alt="{esc(p.get("accessibleName", ""))}"'
+                    f'{self.aria(w, name_attr=False)}>')
+        if cls == "QTableView":
+            self.focusables.append(name)
+            src = esc(p.get("kxDataSource", ""))
+            return (f'<div class="kx grid" tabindex="0" role="grid" data-source="{src}"'
+                    f'{self.common(w)}{self.aria(w)}><table><tbody></tbody></table></div>')
+        if cls == "tk::ui::LineShape":
+            a, b = p["from"], p["to"]
+            width = p.get("lineWidth", 1)
+            color = p.get("color", "#000000")
+            pad = width
+            left, top = min(a["x"], b["x"]) - pad, min(a["y"], b["y"]) - pad
+            wd, ht = abs(a["x"] - b["x"]) + 2 * pad + 1, abs(a["y"] - b["y"]) + 2 * pad + 1
+            # Pixel centres: an odd stroke covers the pixel row or column of its end points.
+            x1, y1 = a["x"] - left + 0.5, a["y"] - top + 0.5
+            x2, y2 = b["x"] - left + 0.5, b["y"] - top + 0.5
+            hidden = " hidden" if p.get("visible") is False else ""
+            label = f' aria-label="{esc(p["accessibleName"])}" role="img"' if p.get("accessibleName") else ' aria-hidden="true"'
+            return (f'<svg class="kx line" id="{esc(name)}" style="left:{left}px;top:{top}px;'
+                    f'width:{wd}px;height:{ht}px"{hidden}{label}'
+                    f' viewBox="0 0 {wd} {ht}"><line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"'
+                    f' stroke="{color}" stroke-width="{width}" stroke-linecap="square"/></svg>')
+        if cls == "tk::ui::RectShape":
+            fill = p.get("fillColor")
+            width = p.get("lineWidth", 1)
+            color = p.get("color", "#000000")
+            style = f"border:{width}px solid {color};" + (f"background:{fill};" if fill else "")
+            return f'<div class="kx shape"{self.common(w, style)} aria-hidden="true"></div>'
+        if cls == "QWidget":
+            return "\n".join(self.widget(c, group) for c in w["children"])
+        raise Failure(f"{name}: no HTML for widget class {cls}")
+
+
+def page_html(source, spec, index, assets_used):
+    writer = PageWriter(assets_used, caption_colours(source), index == 0)
+    parts = []
+    tabstops = []
+    label = spec["caption"]
+    font = DEFAULT_FONT
+    for rel in PAGE_FILES[spec["page"]]:
+        widget, stops = parse_ui(os.path.join(source, rel))
+        tabstops += stops
+        if widget["props"].get("kxFont"):
+            font = widget["props"]["kxFont"]
+        if index != 5 and widget["props"].get("accessibleName"):
+            label = widget["props"]["accessibleName"]
+        parts.append(writer.widget(widget))
+    # Focus order: the .ui file's tab stops first, then every other control in document order.
+    order = [n for n in tabstops if n in writer.focusables]
+    order += [n for n in writer.focusables if n not in order]
+    hidden = "" if index == 0 else " hidden"
+    return (f'<div class="page" id="{spec["page"]}" role="tabpanel" aria-label="{esc(label)}"'
+            f' aria-labelledby="tab{index}" data-focus="{" ".join(order)}"'
+            f' style="{font_style(font)}"{hidden}>\n' + "\n".join(parts) + "\n</div>")
+
+
+def window_html(source, specs, pages, title, link):
+    main, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
+    web, _ = parse_ui(os.path.join(source, "app/usercontrol1.ui"))
+    controls = {c["name"]: c for c in main["children"]}
+    banner = controls["LabelTolvane"]
+    tabs = controls["SSTab1"]
+    web_place = controls["UserControlWeb"]
+    exit_button = controls["CommandExit"]
+    command1 = web["children"][0]
+
+    def geo(w):
+        g = w["props"]["geometry"]
+        return f"left:{g['x']}px;top:{g['y']}px;width:{g['width']}px;height:{g['height']}px;"
+
+    rows = []
+    for r in range(2):
+        tabs_html = []
+        for i, spec in enumerate(specs[r * 6:(r + 1) * 6]):
+            k = r * 6 + i
+            selected = "true" if k == 0 else "false"
+            tabindex = "0" if k == 0 else "-1"
+            tabs_html.append(
+                f'<button type="button" role="tab" class="tab" id="tab{k}" data-index="{k}"'
+                f' aria-selected="{selected}" aria-controls="{spec["page"]}"'
+                f' tabindex="{tabindex}"><span>{esc(spec["caption"])}</span></button>')
+        name = "Tabs, first row" if r == 0 else f"Tabs, row {r + 1}"
+        rows.append(f'<div class="tabrow" id="SSTab1_row{r}" role="tablist" aria-label="{name}">'
+                    + "".join(tabs_html) + "</div>")
+    bp = banner["props"]
+    return f"""<div id="{main['name']}" class="window" role="application"
+ aria-label="{esc(main['props'].get('accessibleName', ''))}">
+<div id="LabelTolvane" class="kx label banner hl vt" style="{geo(banner)}{font_style(bp.get('kxFont'))}" aria-hidden="true"><span>{esc(bp['text'])}</span></div>
+<h1 class="offscreen">{esc(bp['text'])}</h1>
+<div id="SSTab1" class="tabs" style="{geo(tabs)}" aria-label="{esc(tabs['props'].get('accessibleName', ''))}">
+{rows[0]}
+{rows[1]}
+<div class="pane"></div>
+</div>
+<div id="UserControlWeb" class="kx usercontrol" style="{geo(web_place)}">
+<button type="button" id="{command1['name']}" class="kx button" style="{geo(command1)}" data-link="{esc(link)}"
+ aria-label="{esc(command1['props'].get('accessibleName', ''))}" title="{esc(command1['props'].get('accessibleDescription', ''))}">{esc(command1['props']['text'])}</button>
+</div>
+<button type="button" id="CommandExit" class="kx button" style="{geo(exit_button)}"
+ aria-label="{esc(exit_button['props'].get('accessibleName', ''))}" title="{esc(exit_button['props'].get('accessibleDescription', ''))}">{esc(exit_button['props']['text'])}</button>
+<div id="pages" style="{geo(tabs)}">
+{chr(10).join(pages)}
+</div>
+</div>
+<div id="narrow" hidden>A wide window shows Tolvane - Kestrix best.</div>
+<div id="dialog" class="dialog-backdrop" hidden>
+<div class="dialog" role="alertdialog" aria-modal="true" aria-labelledby="dialog-title" aria-describedby="dialog-text">
+<div class="dialog-title" id="dialog-title">{esc(title)}</div>
+<div class="dialog-text" id="dialog-text"></div>
+<div class="dialog-buttons"><button type="button" id="dialog-ok" class="kx button">OK</button></div>
+</div>
+</div>"""
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--source", required=True)
+    ap.add_argument("--core", required=True, help="the calculator core compiled to one .js file")
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--link", default="../tolvane-kestrix.html",
+                    help="address that 'Tolvane on the Web' opens")
+    args = ap.parse_args()
+    source, out = args.source, args.out
+    try:
+        specs = page_specs(source)
+        title = app_title(source)
+        assets_used = set()
+        pages = [page_html(source, spec, i, assets_used) for i, spec in enumerate(specs)]
+        config = {
+            "title": title,
+            "formLoad": form_load(source),
+            "pages": [s["page"] for s in specs],
+        }
+        data = reference_data(source)
+        main_ui, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
+        window_title = main_ui["props"].get("windowTitle", "")
+        body = window_html(source, specs, pages, title, args.link)
+    except (Failure, OSError, ET.ParseError, KeyError) as e:
+        print(f"generate.py: {e}", file=sys.stderr)
+        return 1
+
+    os.makedirs(os.path.join(out, "assets"), exist_ok=True)
+    for f in sorted(assets_used):
+        shutil.copyfile(os.path.join(source, "assets", f), os.path.join(out, "assets", f))
+    web = os.path.join(source, "web", "src")
+    for f in ("kestrix.css", "kestrix.js"):
+        shutil.copyfile(os.path.join(web, f), os.path.join(out, f))
+    shutil.copyfile(args.core, os.path.join(out, "core.js"))
+    # Data as a script, not JSON: a page opened from a file: address may not fetch.
+    with open(os.path.join(out, "data.js"), "w", encoding="utf-8") as f:
+        f.write("// Generated from data/*.csv and data/SOURCES.md.\n")
+        f.write("window.KESTRIX_DATA = ")
+        json.dump(data, f, ensure_ascii=False, separators=(",", ":"))
+        f.write(";\nwindow.KESTRIX_CONFIG = ")
+        json.dump(config, f, ensure_ascii=False, separators=(",", ":"))
+        f.write(";\n")
+    page = f"""<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>{esc(window_title)}</title>
+<link rel="icon" href="assets/icon.svg" type="image/svg+xml">
+<link rel="stylesheet" href="kestrix.css">
+<script src="data.js" defer></script>
+<script src="kestrix.js" defer></script>
+</head>
+<body>
+{body}
+</body>
+</html>
+"""
+    shutil.copyfile(os.path.join(source, "assets", "icon.svg"), os.path.join(out, "assets", "icon.svg"))
+    with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
+        f.write(page)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,431 @@
+// The browser edition's behaviour: tabs, data sources and bound fields, the socket drive switch,
+// the calculators (through the WebAssembly core), the input-error box, the web link and EXIT.
+// The page's layout is generated from the desktop program's .ui files; the data comes from
+// data.js (KESTRIX_DATA, KESTRIX_CONFIG); every calculator text comes from the core.
+"use strict";
+
+(function () {
+  const DATA = window.KESTRIX_DATA;
+  const CONFIG = window.KESTRIX_CONFIG;
+  const $ = (id) => document.getElementById(id);
+
+  // ---------------------------------------------------------------------------------------
+  // Input-error box: modal, the application title, the message, one OK button with the focus.
+
+  const dialog = {
+    backdrop: $("dialog"),
+    text: $("dialog-text"),
+    ok: $("dialog-ok"),
+    returnTo: null,
+    closed: null,
+  };
+
+  function showMessage(message) {
+    dialog.returnTo = document.activeElement;
+    dialog.text.textContent = message;
+    dialog.backdrop.hidden = false;
+    $("FormMainTolvane_Kestrix").inert = true;
+    dialog.ok.focus();
+    return new Promise((resolve) => (dialog.closed = resolve));
+  }
+
+  function closeMessage() {
+    if (dialog.backdrop.hidden) return;
+    dialog.backdrop.hidden = true;
+    $("FormMainTolvane_Kestrix").inert = false;
+    if (dialog.returnTo && dialog.returnTo.focus) dialog.returnTo.focus();
+    const done = dialog.closed;
+    dialog.closed = null;
+    if (done) done();
+  }
+
+  dialog.ok.addEventListener("click", closeMessage);
+  dialog.backdrop.addEventListener("keydown", (e) => {
+    if (e.key === "Escape") {
+      e.preventDefault();
+      closeMessage();
+    } else if (e.key === "Tab") {
+      // The only control: the focus stays on OK.
+      e.preventDefault();
+      dialog.ok.focus();
+    }
+  });
+
+  // ---------------------------------------------------------------------------------------
+  // Tabs: two rows of six and three; the row with the selected tab stands next to the page.
+
+  const tabs = Array.from(document.querySelectorAll("#SSTab1 .tab"));
+  const rows = [$("SSTab1_row0"), $("SSTab1_row1")];
+  const pages = CONFIG.pages.map((id) => $(id));
+  const ROW_HEIGHT = 20;
+  const PER_ROW = 6;
+  let current = 0;
+
+  function placeRows() {
+    const active = Math.floor(current / PER_ROW);
+    let slot = 0;
+    rows.forEach((row, r) => {
+      if (r !== active) row.style.top = slot++ * ROW_HEIGHT + "px";
+    });
+    rows[active].style.top = slot * ROW_HEIGHT + "px";
+    rows.forEach((row, r) => row.classList.toggle("active", r === active));
+  }
+
+  function selectTab(index, focusTab) {
+    index = Math.max(0, Math.min(tabs.length - 1, index));
+    if (index === current) {
+      if (focusTab) tabs[index].focus();
+      return;
+    }
+    const focusWasOnTab = tabs.includes(document.activeElement);
+    const focusWasOnPage = pages[current].contains(document.activeElement);
+    tabs.forEach((tab, i) => {
+      tab.setAttribute("aria-selected", i === index ? "true" : "false");
+      tab.tabIndex = i === index ? 0 : -1;
+    });
+    pages[current].hidden = true;
+    current = index;
+    pages[current].hidden = false;
+    placeRows();
+    if (focusTab || focusWasOnTab) tabs[current].focus();
+    else if (focusWasOnPage) tabs[current].focus();
+  }
+
+  // Justified rows: each tab's share of the row follows its caption's width, as on the desktop.
+  function justifyRows() {
+    for (const row of rows) {
+      const own = Array.from(row.querySelectorAll(".tab"));
+      own.forEach((tab) => (tab.style.flex = "none"));
+      const widths = own.map((tab) => tab.getBoundingClientRect().width);
+      own.forEach((tab, i) => (tab.style.flex = `${widths[i]} 1 0px`));
+    }
+  }
+
+  tabs.forEach((tab, i) => {
+    tab.addEventListener("click", () => selectTab(i, true));
+    tab.addEventListener("keydown", (e) => {
+      const moves = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 };
+      if (e.key in moves) {
+        selectTab(current + moves[e.key], true);
+      } else if (e.key === "Home") {
+        selectTab(0, true);
+      } else if (e.key === "End") {
+        selectTab(tabs.length - 1, true);
+      } else {
+        return;
+      }
+      e.preventDefault();
+    });
+  });
+  // Ctrl+Tab and Ctrl+Shift+Tab where the browser leaves them to the page; Ctrl+Alt+PageDown
+  // and Ctrl+Alt+PageUp everywhere.
+  document.addEventListener("keydown", (e) => {
+    if (!dialog.backdrop.hidden) return;
+    const next = (e.ctrlKey && e.key === "Tab" && !e.shiftKey) ||
+                 (e.ctrlKey && e.altKey && e.key === "PageDown");
+    const previous = (e.ctrlKey && e.key === "Tab" && e.shiftKey) ||
+                     (e.ctrlKey && e.altKey && e.key === "PageUp");
+    if (next || previous) {
+      e.preventDefault();
+      selectTab((current + (next ? 1 : tabs.length - 1)) % tabs.length, true);
+    }
+  });
+
+  // Focus order, as on the desktop: the selected tab, the web link, EXIT, then the controls of
+  // the page on show in its .ui file's order (its tab stops, then the rest). Past either end
+  // the browser takes the focus on as usual.
+  const pageOrder = pages.map((page) =>
+    (page.dataset.focus || "").split(" ").filter(Boolean).map((id) => $(id)).filter(Boolean));
+  function focusSequence() {
+    const shown = pageOrder[current].filter((el) => !el.disabled && el.getClientRects().length > 0);
+    return [tabs[current], $("Command1"), $("CommandExit"), ...shown];
+  }
+  document.addEventListener("keydown", (e) => {
+    if (e.key !== "Tab" || e.ctrlKey || e.altKey || !dialog.backdrop.hidden) return;
+    const sequence = focusSequence();
+    const at = sequence.indexOf(document.activeElement);
+    if (at < 0) return;
+    const to = at + (e.shiftKey ? -1 : 1);
+    if (to < 0 || to >= sequence.length) return;
+    e.preventDefault();
+    sequence[to].focus();
+  });
+
+  // ---------------------------------------------------------------------------------------
+  // Data sources, bound fields, size lists, the grid.
+
+  const rowOf = {}; // current row (from 0) of each data source
+  const boundFields = {};
+  document.querySelectorAll("input[data-source][data-field]").forEach((field) => {
+    (boundFields[field.dataset.source] ||= []).push(field);
+  });
+
+  // The tooltip of a bound field: where its column comes from, and why a field is blank.
+  function fieldTooltip(provenanceText, blank) {
+    const lines = [];
+    if (provenanceText) lines.push(provenanceText);
+    if (blank) lines.push("No value for this size.");
+    return lines.join("\n");
+  }
+
+  function showRow(sourceName) {
+    const source = DATA[sourceName];
+    const row = source.rows[rowOf[sourceName]] || [];
+    for (const field of boundFields[sourceName] || []) {
+      const column = source.columns.indexOf(field.dataset.field);
+      const value = column >= 0 ? row[column] : null;
+      const blank = value === null || value === undefined;
+      field.value = blank ? "" : value;
+      field.placeholder = blank ? "\u2013" : "";
+      field.classList.toggle("blank", blank);
+      field.title = fieldTooltip(source.provenance[field.dataset.field], blank);
+    }
+  }
+
+  // Selection step: the list's index picks row index + 1 (here: row index, counted from 0).
+  function selectionStep(list) {
+    const name = list.dataset.source;
+    if (!DATA[name]) return;
+    rowOf[name] = list.selectedIndex;
+    showRow(name);
+  }
+
+  for (const name of Object.keys(DATA)) {
+    rowOf[name] = 0;
+    showRow(name);
+  }
+  document.querySelectorAll("select[data-source]").forEach((list) => {
+    list.selectedIndex = -1; // no list has a selection before Form_Load
+    list.addEventListener("change", () => selectionStep(list));
+  });
+
+  function setSelection(listId, index) {
+    const list = $(listId);
+    list.selectedIndex = index;
+    selectionStep(list); // the list's Click runs inside the assignment
+  }
+
+  function fillGrid(grid) {
+    const source = DATA[grid.dataset.source];
+    if (!source) return;
+    const body = grid.querySelector("tbody");
+    const frag = document.createDocumentFragment();
+    source.rows.forEach((row, r) => {
+      const tr = document.createElement("tr");
+      tr.setAttribute("role", "row");
+      tr.id = `${grid.id}_r${r}`;
+      row.forEach((cell) => {
+        const td = document.createElement("td");
+        td.setAttribute("role", "gridcell");
+        td.textContent = cell === null ? "" : cell;
+        tr.appendChild(td);
+      });
+      frag.appendChild(tr);
+    });
+    body.appendChild(frag);
+    let at = 0;
+    const mark = (r) => {
+      const rowsEl = body.rows;
+      if (!rowsEl.length) return;
+      rowsEl[at].classList.remove("current");
+      rowsEl[at].removeAttribute("aria-selected");
+      at = Math.max(0, Math.min(rowsEl.length - 1, r));
+      rowsEl[at].classList.add("current");
+      rowsEl[at].setAttribute("aria-selected", "true");
+      grid.setAttribute("aria-activedescendant", rowsEl[at].id);
+      const top = rowsEl[at].offsetTop;
+      const bottom = top + rowsEl[at].offsetHeight;
+      if (top < grid.scrollTop) grid.scrollTop = top;
+      else if (bottom > grid.scrollTop + grid.clientHeight) grid.scrollTop = bottom - grid.clientHeight;
+    };
+    mark(0);
+    grid.addEventListener("keydown", (e) => {
+      const page = Math.max(1, Math.floor(grid.clientHeight / 18) - 1);
+      const moves = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page };
+      if (e.key in moves) mark(at + moves[e.key]);
+      else if (e.key === "Home" && e.ctrlKey) mark(0);
+      else if (e.key === "End" && e.ctrlKey) mark(body.rows.length - 1);
+      else return;
+      e.preventDefault();
+    });
+    grid.addEventListener("mousedown", (e) => {
+      const tr = e.target.closest("tr");
+      if (tr) mark(tr.sectionRowIndex);
+    });
+  }
+  document.querySelectorAll(".grid[data-source]").forEach(fillGrid);
+
+  // ---------------------------------------------------------------------------------------
+  // Socket drives: the chosen drive's caption into TxtSW_SDrive, then only its list and its
+  // five fields shown (lists in drive order; fields letter by letter N, M, K, L, P).
+
+  const driveOptions = Array.from(document.querySelectorAll("#FrameSW_SquareDrives input[type=radio]"));
+  const driveLists = Array.from(document.querySelectorAll("select[id^=ComboSDrive_]"));
+  function driveSwitch(drive) {
+    $("TxtSW_SDrive").value = driveOptions[drive].parentElement.textContent;
+    driveLists.forEach((list, d) => (list.hidden = d !== drive));
+    for (const letter of "NMKLP") {
+      for (let d = 0; d < driveOptions.length; ++d) {
+        const field = $(`txt${letter}s${d + 1}`);
+        if (field) field.hidden = d !== drive;
+      }
+    }
+  }
+  driveOptions.forEach((option, d) =>
+    option.addEventListener("change", () => option.checked && driveSwitch(d)));
+
+  // ---------------------------------------------------------------------------------------
+  // Calculators, through the core.
+
+  let core = null;
+
+  function applyWrites(writes) {
+    for (const w of writes) {
+      const el = $(w.control);
+      if (!el) continue;
+      if (w.property === "text") {
+        if (el.tagName === "INPUT") el.value = w.text;
+        else el.querySelector("span").textContent = w.text;
+      } else if (w.property === "visible") {
+        el.toggleAttribute("hidden", !w.flag); // lines are SVG elements, without .hidden
+
+      } else if (w.property === "enabled") {
+        el.classList.toggle("disabled", !w.flag);
+        el.setAttribute("aria-disabled", w.flag ? "false" : "true");
+      }
+    }
+  }
+
+  function optionWrites(option) {
+    const answer = JSON.parse(core.optionWrites(option));
+    if (answer.writes) applyWrites(answer.writes);
+  }
+
+  // The core's answer for a Calculate button, from the texts the page's boxes hold now.
+  function calculate(button, option, boxes) {
+    core.clearBoxes();
+    for (const [name, text] of Object.entries(boxes)) core.setBox(name, text);
+    return core.calculate(button, option || "");
+  }
+
+  function pageBoxes(page) {
+    const boxes = {};
+    page.querySelectorAll("input[type=text]:not([data-field])").forEach((b) => (boxes[b.id] = b.value));
+    return boxes;
+  }
+
+  const calculators = [
+    { button: "CommandRightAng", group: "FrameRightAng" },
+    { button: "CommandTriFun", group: "FrameTriFun" },
+    { button: "CommandDecEqu_in", group: null },
+    { button: "CommandDecEqu_mm", group: null },
+  ];
+  for (const c of calculators) {
+    const button = $(c.button);
+    if (!button) continue;
+    button.addEventListener("click", () => {
+      if (!core) return;
+      const page = button.closest(".page");
+      const chosen = c.group ? $(c.group).querySelector("input[type=radio]:checked") : null;
+      if (c.group && !chosen) return; // no option chosen: nothing happens
+      const answer = JSON.parse(calculate(c.button, chosen ? chosen.id : "", pageBoxes(page)));
+      if (answer.error) showMessage(answer.error);
+      else if (answer.writes) applyWrites(answer.writes);
+    });
+  }
+  for (const group of ["FrameRightAng", "FrameTriFun"]) {
+    $(group).querySelectorAll("input[type=radio]").forEach((option) =>
+      option.addEventListener("change", () => option.checked && core && optionWrites(option.id)));
+  }
+
+  // ---------------------------------------------------------------------------------------
+  // The strip at the top: the web link and EXIT.
+
+  const link = $("Command1");
+  link.addEventListener("click", () => {
+    const opened = window.open(link.dataset.link, "_blank", "noopener");
+    if (opened === null && !link.dataset.link) {
+      showMessage("No address to open.");
+    }
+  });
+
+  $("CommandExit").addEventListener("click", () => {
+    window.close();
+    // A browser closes only windows that a script opened; say how to end instead.
+    setTimeout(() => {
+      if (!window.closed) {
+        showMessage("This browser keeps the page open: close its tab or window to end " +
+                    "Tolvane - Kestrix.");
+      }
+    }, 100);
+  });
+
+  // ---------------------------------------------------------------------------------------
+  // Narrow windows: the whole window scales down, and a line says a wide window works best.
+
+  const windowEl = $("FormMainTolvane_Kestrix");
+  const narrow = $("narrow");
+  function fit() {
+    const margin = 16;
+    const w = windowEl.offsetWidth + margin;
+    const tooNarrow = window.innerWidth < w;
+    // The line at the bottom takes its own room.
+    const h = windowEl.offsetHeight + margin + (tooNarrow ? 18 : 0);
+    const scale = Math.min(1, window.innerWidth / w, window.innerHeight / h);
+    windowEl.style.transform = scale < 1 ? `scale(${scale})` : "";
+    document.body.classList.toggle("scaled", scale < 1);
+    narrow.hidden = !tooNarrow;
+  }
+  window.addEventListener("resize", fit);
+
+  // ---------------------------------------------------------------------------------------
+  // Start-up: Form_Load's steps in order; the option pages' writes need the core.
+
+  // The size lists' steps run at once; the option pages' writes (steps 7 and 8) wait for the
+  // core, and touch nothing the other steps touch.
+  const waitingForCore = [];
+  function formLoad() {
+    for (const step of CONFIG.formLoad) {
+      if (step.list) setSelection(step.list, step.index);
+      else if (step.option) waitingForCore.push(step.option);
+    }
+  }
+
+  formLoad();
+  justifyRows();
+  placeRows();
+  fit();
+  if (document.fonts && document.fonts.ready) document.fonts.ready.then(justifyRows);
+
+  // The core (its WebAssembly inside core.js) is loaded after the first frame, so the page
+  // shows at once; the calculators and the option pages' start-up writes wait for it.
+  const coreLoaded = new Promise((resolve, reject) => {
+    const load = () => {
+      const script = document.createElement("script");
+      script.src = "core.js";
+      script.onload = () => KestrixCore().then(resolve, reject);
+      script.onerror = () => reject(new Error("core.js could not be loaded"));
+      document.head.appendChild(script);
+    };
+    requestAnimationFrame(() => setTimeout(load, 0));
+  });
+  const ready = coreLoaded.then((module) => {
+    core = {
+      clearBoxes: module.cwrap("kx_clear_boxes", null, []),
+      setBox: module.cwrap("kx_set_box", null, ["string", "string"]),
+      optionWrites: module.cwrap("kx_option_writes", "string", ["string"]),
+      calculate: module.cwrap("kx_calculate", "string", ["string", "string"]),
+    };
+    waitingForCore.forEach(optionWrites);
+    document.documentElement.dataset.ready = "true";
+    performance.mark("kestrix-ready");
+  }, (error) => {
+    // The look-up pages work without the core; say why the calculators do not.
+    showMessage("The calculators cannot run in this browser (it needs WebAssembly with " +
+                `exception handling): ${error && error.message ? error.message : error}`);
+  });
+
+  // For the tests: the core's answer for given box texts, without the page's boxes.
+  window.kestrix = { ready, calculate: (button, option, boxes) => calculate(button, option, boxes),
+                     fieldTooltip, showMessage };
+})();
