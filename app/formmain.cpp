@@ -3,6 +3,7 @@
 #include "app/tabcontrol.h"
 #include "refdata/referencedata.h"
 #include "ui/accessible.h"
+#include "ui/controls.h"
 #include "ui/design.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
@@ -146,6 +147,9 @@ FormMainTolvane_Kestrix::FormMainTolvane_Kestrix(QWidget* parent)
 
     connect(ui_->CommandExit, &QPushButton::clicked, this,
             &FormMainTolvane_Kestrix::CommandExit_Click);
+    ui::pressOnEnterBelow(this);
+    // The focus is shown from the start, not only once Tab has been pressed.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 
     createPages();
     Form_Load();

@@ -1,5 +1,6 @@
 #include "app/tabcontrol.h"
 
+#include "ui/controls.h"
 #include "ui/look.h"
 #include "ui/pixelfont.h"
 
@@ -9,7 +10,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
-#include <QStyleOptionFocusRect>
 
 #include <QPointer>
 
@@ -157,15 +157,12 @@ private:
         painter.setPen(palette().color(isTabEnabled(index) ? QPalette::Active : QPalette::Disabled,
                                        QPalette::WindowText));
         painter.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine, caption);
+        // The focused row marks its selected tab itself, whatever the style draws.
         if (index == currentIndex() && hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = fontMetrics()
-                             .boundingRect(textArea, Qt::AlignCenter, caption)
-                             .adjusted(-2, 0, 2, 0) &
-                         r.adjusted(2, 2, -2, -1);
-            focus.backgroundColor = ui::kWindowGrey;
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+            ui::drawFocusMark(painter, fontMetrics()
+                                               .boundingRect(textArea, Qt::AlignCenter, caption)
+                                               .adjusted(-3, 0, 3, 1) &
+                                           r.adjusted(2, 2, -2, -1));
         }
     }
 

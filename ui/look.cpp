@@ -1,17 +1,16 @@
 #include "ui/look.h"
 
+#include "ui/controls.h"
 #include "ui/pixelfont.h"
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace tk::ui {
 
 void applyLook(QApplication& app) {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+    QApplication::setStyle(createStyle());
     app.setFont(ui::pixelFont(ui::kDefaultPixelSize));
 }
 

@@ -11,7 +11,7 @@ namespace tk::ui {
 // The window's and the tab control's light grey.
 inline constexpr QColor kWindowGrey{192, 192, 192};
 
-// Fusion style and the default font (Liberation Sans 11 px, 8.25 pt at 96 dpi).
+// Fusion with a clear focus mark (controls.h) and the default font (Liberation Sans 11 px, 8.25 pt at 96 dpi).
 void applyLook(QApplication& app);
 
 // Light-grey background with the style's text colours, filled by the widget itself.

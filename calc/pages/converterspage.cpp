@@ -11,6 +11,8 @@ ConvertersPage::ConvertersPage(QWidget* parent)
     ui_->setupUi(this);
     setAutoFillBackground(false);
     preparePage(this);
+    makeResultsSelectable(this, kConverterNames,
+                          {ConverterField::MmResult, ConverterField::InchResult});
     controls_ = std::make_unique<PageControls<ConverterField>>(this, kConverterNames);
     connect(ui_->CommandDecEqu_in, &QPushButton::clicked, this,
             &ConvertersPage::CommandDecEqu_in_Click);

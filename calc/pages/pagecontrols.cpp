@@ -1,11 +1,13 @@
 #include "pagecontrols.h"
 
+#include "ui/controls.h"
 #include "ui/design.h"
 #include "ui/messagebox.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSvgWidget>
 #include <QWidget>
 #include <QtGlobal>
@@ -86,6 +88,16 @@ void preparePage(QWidget* page) {
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
     page->setPalette(palette);
     ui::loadPictures(page);
+    // Every box holds one number, which a double click or Copy takes whole.
+    const auto boxes = page->findChildren<QLineEdit*>();
+    for (QLineEdit* box : boxes)
+        ui::makeValueField(box);
+    ui::pressOnEnterBelow(page);
+}
+
+void detail::makeResultSelectable(QWidget* page, std::string_view name) {
+    if (auto* label = page->findChild<QLabel*>(qs(name)))
+        ui::makeSelectableResult(label);
 }
 
 void setCaptionColor(QGroupBox* box, const QColor& color) {

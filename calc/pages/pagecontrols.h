@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,8 +64,21 @@ private:
     std::vector<QWidget*> controls_;
 };
 
-// The design from the .ui file, pictures from the resources: what every page does after setupUi.
+// The design from the .ui file, pictures from the resources, boxes whose value is copied whole
+// and buttons that Enter presses: what every page does after setupUi.
 void preparePage(QWidget* page);
+
+namespace detail {
+void makeResultSelectable(QWidget* page, std::string_view name);
+} // namespace detail
+
+// The result captions of `fields` can be selected and copied with the mouse.
+template <typename Field, std::size_t N>
+void makeResultsSelectable(QWidget* page, const std::array<std::string_view, N>& names,
+                           std::initializer_list<Field> fields) {
+    for (const Field f : fields)
+        detail::makeResultSelectable(page, names.at(static_cast<std::size_t>(f)));
+}
 
 // Colours a group box's caption without colouring the controls inside it.
 void setCaptionColor(QGroupBox* box, const QColor& color);

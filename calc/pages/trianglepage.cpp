@@ -13,6 +13,10 @@ TrianglePage::TrianglePage(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TrianglePage>()) {
     ui_->setupUi(this);
     preparePage(this);
+    makeResultsSelectable(this, kTriangleNames,
+                          {TriangleField::aResult, TriangleField::bResult, TriangleField::cResult,
+                           TriangleField::AResult, TriangleField::BResult,
+                           TriangleField::AreaResult});
     setCaptionColor(ui_->FrameRightAng, QColor(255, 0, 0));
     controls_ = std::make_unique<PageControls<TriangleField>>(this, kTriangleNames);
 

@@ -11,6 +11,7 @@ namespace tk::calc {
 TrigPage::TrigPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TrigPage>()) {
     ui_->setupUi(this);
     preparePage(this);
+    makeResultsSelectable(this, kTrigNames, {AngleField::RatioResult, AngleField::AngleResult});
     controls_ = std::make_unique<PageControls<AngleField>>(this, kTrigNames);
     onSelected(ui_->OptSine, this, &TrigPage::OptSine_Click);
     onSelected(ui_->OptCosine, this, &TrigPage::OptCosine_Click);

@@ -89,10 +89,13 @@ void LookupPage::prepare() {
         const QString column = ui::dataFieldName(field);
         if (column.isEmpty())
             continue;
-        if (DataSource* source = sourceOf(field))
+        if (DataSource* source = sourceOf(field)) {
             bindField(field, source, column);
-        else
+        } else {
             field->setReadOnly(true);
+            showBlankMark(field);
+            field->setToolTip(tr("No value: no reference database could be opened."));
+        }
     }
     const auto lists = findChildren<QComboBox*>();
     for (QComboBox* list : lists) {

@@ -1,5 +1,6 @@
 #include "refdata/pages/socketwrenchpage.h"
 
+#include "ui/controls.h"
 #include "ui_socketwrenchpage.h"
 
 #include <QRadioButton>
@@ -20,6 +21,7 @@ SocketWrenchPage::SocketWrenchPage(ReferenceData* data, QWidget* parent)
     : LookupPage(data, parent), ui_(std::make_unique<Ui::SocketWrenchPage>()) {
     ui_->setupUi(this);
     prepare();
+    ui::makeValueField(ui_->TxtSW_SDrive);
     lists_ = {ui_->ComboSDrive_250, ui_->ComboSDrive_375, ui_->ComboSDrive_500,
               ui_->ComboSDrive_750};
     for (std::size_t l = 0; l < fields_.size(); ++l) {

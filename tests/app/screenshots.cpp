@@ -1,5 +1,7 @@
-// Writes <folder>/window-tab<N>.png: the main window grabbed on each of its tabs. Run from the
-// folder that holds the reference database; the scale follows QT_SCALE_FACTOR.
+// Writes <folder>/window-tab<N>.png: the main window grabbed on each of its tabs; then
+// window-focus-tab.png and window-focus-button.png (the focus mark on a tab and on a button) and
+// window-tooltip-blank.png (a blank field's tooltip). Run from the folder that holds the
+// reference database; the scale follows QT_SCALE_FACTOR.
 
 #include "app/formmain.h"
 #include "app/tabcontrol.h"
@@ -8,8 +10,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <cstdio>
 
@@ -35,5 +43,44 @@ int main(int argc, char* argv[]) {
             return 1;
         std::printf("%s\n", qPrintable(file));
     }
-    return 0;
+    const auto save = [&](const QPixmap& shot, const char* name) {
+        const QString file = out.filePath(QString::fromLatin1(name));
+        std::printf("%s\n", qPrintable(file));
+        return shot.save(file);
+    };
+
+    // Ctrl+Tab from the first tab, the row of tabs keeping the focus.
+    window.tabs()->setCurrentIndex(0);
+    window.tabs()->activeRow()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::qWait(50);
+    if (!save(window.grab(), "window-focus-tab.png"))
+        return 1;
+
+    window.tabs()->setCurrentIndex(3);
+    if (auto* button = window.findChild<QPushButton*>(QStringLiteral("CommandRightAng")))
+        button->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    if (!save(window.grab(), "window-focus-button.png"))
+        return 1;
+
+    // The tooltip is a window of its own: drawn onto the window's picture where it stands.
+    window.tabs()->setCurrentIndex(2);
+    auto* blank = window.findChild<QLineEdit*>(QStringLiteral("txtCB_dia"));
+    if (!blank)
+        return 1;
+    const QPoint at = blank->rect().center();
+    QHelpEvent rest(QEvent::ToolTip, at, blank->mapToGlobal(at));
+    QApplication::sendEvent(blank, &rest);
+    QTest::qWait(200);
+    QPixmap shot = window.grab();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->inherits("QTipLabel")) {
+            QPainter painter(&shot);
+            painter.drawPixmap(top->geometry().topLeft() - window.geometry().topLeft(),
+                               top->grab());
+        }
+    }
+    return save(shot, "window-tooltip-blank.png") ? 0 : 1;
 }
