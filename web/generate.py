@@ -12,13 +12,14 @@ tables, the message-box title) are read from that code. Python 3 standard librar
 """
 
 import argparse
-import csv
 import html
 import json
 import os
 import re
 import shutil
+import sqlite3
 import sys
+import urllib.request
 import xml.etree.ElementTree as ET
 
 # Which .ui files make up each page of the tab control, by the page's objectName. The decimal
@@ -158,38 +159,36 @@ def data_source_tables(source):
 # ------------------------------------------------------------------------------------------
 # Reference data
 
-def provenance(source):
-    """{table: {column: text}} from the "Provenance COLUMN: TEXT" lines under "## TABLE"."""
-    out = {}
-    table = None
-    for line in read(os.path.join(source, "data/SOURCES.md")).splitlines():
-        if line.startswith("## "):
-            table = line[3:]
-        elif line.startswith("Provenance "):
-            column, sep, text = line[len("Provenance "):].partition(": ")
-            if not sep or not text:
-                raise Failure(f"data/SOURCES.md: bad provenance line: {line}")
-            out.setdefault(table, {})[column] = text
-    return out
-
-
-def reference_data(source):
+def reference_data(source, database):
+    """The look-up tables as the desktop reads them: from the reference database that
+    kestrix-mkdb built from data/*.csv and data/SOURCES.md, with each column's provenance and
+    each blank cell's reason, so the browser shows the same data and nothing is parsed twice."""
     tables = data_source_tables(source)
-    notes = provenance(source)
-    out = {}
-    for data_source, table in tables.items():
-        path = os.path.join(source, "data", table + ".csv")
-        with open(path, encoding="utf-8", newline="") as f:
-            rows = list(csv.reader(f))
-        header, body = rows[0], rows[1:]
-        out[data_source] = {
-            "table": table,
-            "columns": header,
-            # An empty cell is no value.
-            "rows": [[cell if cell != "" else None for cell in row] for row in body],
-            "provenance": notes.get(table, {}),
-        }
-    return out
+    db = sqlite3.connect(f"file:{urllib.request.pathname2url(os.path.abspath(database))}"
+                         "?mode=ro&immutable=1", uri=True)
+    try:
+        notes, reasons = {}, {}
+        for table, column, text in db.execute('SELECT "table", "column", "text" FROM provenance'):
+            notes.setdefault(table, {})[column] = text
+        for table, column, row, reason in db.execute(
+                'SELECT "table", "column", "row", "reason" FROM blank'):
+            reasons.setdefault(table, {}).setdefault(column, {})[str(row)] = reason
+        out = {}
+        for data_source, table in tables.items():
+            quoted = '"' + table.replace('"', '""') + '"'
+            cursor = db.execute(f"SELECT * FROM {quoted}")
+            out[data_source] = {
+                "table": table,
+                "columns": [d[0] for d in cursor.description],
+                # NULL is no value.
+                "rows": [[None if cell is None else str(cell) for cell in row] for row in cursor],
+                "provenance": notes.get(table, {}),
+                # column -> 1-based row -> why the cell is blank
+                "blank": reasons.get(table, {}),
+            }
+        return out
+    finally:
+        db.close()
 
 
 # ------------------------------------------------------------------------------------------
@@ -445,6 +444,8 @@ def main():
     ap.add_argument("--source", required=True)
     ap.add_argument("--core", required=True, help="the calculator core compiled to one .js file")
     ap.add_argument("--out", required=True)
+    ap.add_argument("--database", required=True,
+                    help="the reference database built from data/ (Tolvane-Kestrix.mdb)")
     ap.add_argument("--link", default="../tolvane-kestrix.html",
                     help="address that 'Tolvane on the Web' opens")
     args = ap.parse_args()
@@ -459,11 +460,11 @@ def main():
             "formLoad": form_load(source),
             "pages": [s["page"] for s in specs],
         }
-        data = reference_data(source)
+        data = reference_data(source, args.database)
         main_ui, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
         window_title = main_ui["props"].get("windowTitle", "")
         body = window_html(source, specs, pages, title, args.link)
-    except (Failure, OSError, ET.ParseError, KeyError) as e:
+    except (Failure, OSError, ET.ParseError, KeyError, sqlite3.Error) as e:
         print(f"generate.py: {e}", file=sys.stderr)
         return 1
 
@@ -476,7 +477,7 @@ def main():
     shutil.copyfile(args.core, os.path.join(out, "core.js"))
     # Data as a script, not JSON: a page opened from a file: address may not fetch.
     with open(os.path.join(out, "data.js"), "w", encoding="utf-8") as f:
-        f.write("// Generated from data/*.csv and data/SOURCES.md.\n")
+        f.write("// Generated from the reference database built from data/*.csv and data/SOURCES.md.\n")
         f.write("window.KESTRIX_DATA = ")
         json.dump(data, f, ensure_ascii=False, separators=(",", ":"))
         f.write(";\nwindow.KESTRIX_CONFIG = ")

@@ -106,11 +106,21 @@ test("every size list: first, middle and last size show their rows, with provena
         assert.equal(await value(f.id), expected, `${list.id} item ${index}: ${f.id}`);
         const title = await page.getAttribute(`#${f.id}`, "title");
         const provenance = data[list.source].provenance[f.column];
-        assert.equal(title, await page.evaluate(([p, b]) => window.kestrix.fieldTooltip(p, b), [provenance, expected === ""]));
-        assert.ok(title.startsWith(provenance), `${f.id}: provenance tooltip`);
         if (expected === "") {
+          // A blank field says why, in the words of its data: the standard does not define
+          // the size, or no public source gives it.
           ++blanks;
           assert.equal(await page.getAttribute(`#${f.id}`, "placeholder"), "\u2013");
+          const reason = ((data[list.source].blank || {})[f.column] || {})[String(index + 1)];
+          assert.ok(reason, `${list.id} item ${index}: ${f.id} has a recorded reason`);
+          const kind = reason.startsWith("not defined:")
+            ? "No value: the standard does not define this size"
+            : "No value: no public source gives it";
+          assert.ok(title.startsWith(kind), `${f.id}: ${title}`);
+          const detail = reason.slice(reason.indexOf(":") + 1).trim().replace(/\.+$/, "");
+          assert.ok(title.includes(detail), `${f.id}: the reason's words`);
+        } else {
+          assert.equal(title, provenance, `${f.id}: provenance tooltip`);
         }
       }
     }

@@ -161,11 +161,24 @@
   });
 
   // The tooltip of a bound field: where its column comes from, and why a field is blank.
-  function fieldTooltip(provenanceText, blank) {
-    const lines = [];
-    if (provenanceText) lines.push(provenanceText);
-    if (blank) lines.push("No value for this size.");
-    return lines.join("\n");
+  // As on the desktop: a filled field says where its value comes from, a blank one why it has
+  // none, from the reason the data gives ("not defined: ..." or "no public source: ...").
+  function bracketed(detail) {
+    detail = detail.trim().replace(/\.+$/, "");
+    return detail ? `\n(${detail}).` : ".";
+  }
+  function fieldTooltip(provenanceText, blank, reason) {
+    if (!blank) return provenanceText || "";
+    if (!reason && provenanceText && provenanceText.startsWith("no public source:"))
+      reason = provenanceText;
+    if (!reason) return "No value: the database has no value for this size.";
+    if (reason.startsWith("not defined:"))
+      return "No value: the standard does not define this size" +
+        bracketed(reason.slice("not defined:".length));
+    if (reason.startsWith("no public source:"))
+      return "No value: no public source gives it" +
+        bracketed(reason.slice("no public source:".length));
+    return "No value" + bracketed(reason);
   }
 
   function showRow(sourceName) {
@@ -178,7 +191,9 @@
       field.value = blank ? "" : value;
       field.placeholder = blank ? "\u2013" : "";
       field.classList.toggle("blank", blank);
-      field.title = fieldTooltip(source.provenance[field.dataset.field], blank);
+      const reasons = (source.blank || {})[field.dataset.field] || {};
+      field.title = fieldTooltip(source.provenance[field.dataset.field], blank,
+                                 reasons[String(rowOf[sourceName] + 1)]);
     }
   }
 
