@@ -1,10 +1,13 @@
 #pragma once
 // A table as read from the database: column names and rows of display texts.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tk::refdata {
@@ -14,12 +17,54 @@ namespace tk::refdata {
 using Cell = std::optional<QString>;
 using Row = std::vector<Cell>;
 
-struct RecordSet {
+// The rows are held compactly: a table of 100,000 rows would otherwise cost a heap block per
+// cell. All texts sit one after another in one buffer; each cell keeps only where it ends.
+// Rows are added whole (appendRow, then one append... per column); a row left short is
+// padded with NULLs, cells past the last column are dropped.
+class RecordSet {
+public:
     QStringList columns;
-    std::vector<Row> rows; // in the order the database returns a plain table scan
 
     int columnIndex(QStringView name) const { return int(columns.indexOf(name)); }
-    friend bool operator==(const RecordSet&, const RecordSet&) = default;
+    int columnCount() const { return int(columns.size()); }
+    // In the order the database returns a plain table scan.
+    int rowCount() const { return rows_; }
+    bool isEmpty() const { return rows_ == 0; }
+
+    // Row and column from 0; nullopt for a NULL and for a cell the set lacks. The view lives
+    // as long as the record set is not changed.
+    std::optional<QStringView> cell(int row, int column) const;
+    // The same as a QString of its own.
+    Cell value(int row, int column) const;
+    Row row(int row) const;
+
+    // Room for `rows` more rows of about `chars` UTF-16 units of text in all.
+    void reserve(qsizetype rows, qsizetype chars = 0);
+    void appendRow();
+    void appendText(QStringView text);
+    void appendLatin1(std::string_view text);
+    // Converted as QString::fromUtf8 does.
+    void appendUtf8(std::string_view text);
+    void appendNull();
+    void append(const Cell& cell) { cell ? appendText(*cell) : appendNull(); }
+    void appendRow(const Row& cells);
+
+    // Equal columns and equal cells, NULL unlike empty text.
+    friend bool operator==(const RecordSet& a, const RecordSet& b);
+
+private:
+    // Bit 31 of an end marks a NULL: a read is capped well below 2^31 units.
+    static constexpr quint32 nullBit = quint32(1) << 31;
+    qsizetype cellIndex(int row, int column) const;
+    bool rowIsFull() const;
+    void padRow();
+    void endCell(bool isNull);
+
+    int rows_ = 0;
+    QString text_;
+    // Row-major, columnCount() per row: where each cell's text ends in text_ (it begins where
+    // the previous one ends), or'ed with nullBit for a NULL.
+    QList<quint32> ends_;
 };
 
 } // namespace tk::refdata

@@ -35,16 +35,14 @@ RecordSet project(const TableSpec& spec, RecordSet raw, QStringList& missing) {
         }
         from.push_back(found);
     }
-    out.rows.reserve(raw.rows.size());
-    for (auto& rawRow : raw.rows) {
-        Row row;
-        row.reserve(from.size());
+    out.reserve(raw.rowCount());
+    for (int r = 0; r < raw.rowCount(); ++r) {
+        out.appendRow();
         for (const int c : from) {
-            row.push_back(c >= 0 && std::size_t(c) < rawRow.size()
-                              ? std::move(rawRow[std::size_t(c)])
-                              : Cell());
+            // A column the table lacks (c < 0) reads as NULL.
+            const auto text = raw.cell(r, c);
+            text ? out.appendText(*text) : out.appendNull();
         }
-        out.rows.push_back(std::move(row));
     }
     return out;
 }
@@ -57,12 +55,12 @@ QHash<QString, QHash<QString, QString>> provenanceByTable(const RecordSet& recor
     const int text = records.columnIndex(u"text");
     if (table < 0 || column < 0 || text < 0)
         return out;
-    for (const Row& row : records.rows) {
-        const Cell& t = row[std::size_t(table)];
-        const Cell& c = row[std::size_t(column)];
-        const Cell& x = row[std::size_t(text)];
+    for (int r = 0; r < records.rowCount(); ++r) {
+        const auto t = records.cell(r, table);
+        const auto c = records.cell(r, column);
+        const auto x = records.cell(r, text);
         if (t && c && x)
-            out[*t].insert(*c, *x);
+            out[t->toString()].insert(c->toString(), x->toString());
     }
     return out;
 }

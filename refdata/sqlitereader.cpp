@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+
 namespace tk::refdata::detail {
 namespace {
 
@@ -46,21 +48,27 @@ QByteArray quotedIdentifier(const QString& name) {
     return '"' + utf8 + '"';
 }
 
-QString columnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
-}
-
-Cell cellOf(sqlite3_stmt* stmt, int column) {
+// Appends the cell's display text to the record set's current row.
+void appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(stmt, column));
+    case SQLITE_INTEGER: {
+        char digits[24];
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(stmt, column)).ptr;
+        records.appendLatin1(std::string_view(digits, std::size_t(end - digits)));
+        break;
+    }
     case SQLITE_FLOAT:
-        return QString::fromStdString(number::numberToText(sqlite3_column_double(stmt, column)));
-    case SQLITE_TEXT:
-        return columnText(stmt, column);
+        records.appendUtf8(number::numberToText(sqlite3_column_double(stmt, column)));
+        break;
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        records.appendUtf8(std::string_view(text, std::size_t(sqlite3_column_bytes(stmt, column))));
+        break;
+    }
     default: // NULL, and BLOBs, which no text box can show
-        return std::nullopt;
+        records.appendNull();
+        break;
     }
 }
 
@@ -119,14 +127,12 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         }
         int rc;
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-            Row row;
-            row.reserve(std::size_t(columns));
+            records.appendRow();
             for (int c = 0; c < columns; ++c) {
-                row.push_back(cellOf(select.get(), c));
+                appendCell(records, select.get(), c);
                 // The cell's text and its bookkeeping.
                 readBytes += sqlite3_column_bytes(select.get(), c) + qint64(sizeof(Cell));
             }
-            records.rows.push_back(std::move(row));
             if (readBytes > maxReadBytes) {
                 result.error = QStringLiteral("it holds more than %1 MiB of values (the file may "
                                               "be damaged)")

@@ -44,11 +44,11 @@ TEST_F(Generator, FieldsQuotingNullsAndRowOrderSurvive) {
     ASSERT_EQ(read.error, QString());
     RecordSet expected;
     expected.columns = QStringList{"WO", "A", "Odd \"name\""};
-    expected.rows = {{".156", std::nullopt, "a, b"},
-                     {".188", QString(), "two\nlines"},
-                     {"1.000", ".060", "say \"hi\""}};
+    expected.appendRow({".156", std::nullopt, "a, b"});
+    expected.appendRow({".188", QString(), "two\nlines"});
+    expected.appendRow({"1.000", ".060", "say \"hi\""});
     EXPECT_EQ(read.tables.at("Box Wrench"), expected);
-    EXPECT_TRUE(read.tables.at("Decimal Equivlents").rows.empty());
+    EXPECT_TRUE(read.tables.at("Decimal Equivlents").isEmpty());
     EXPECT_EQ(read.tables.at("Decimal Equivlents").columns,
               (QStringList{"DrillSize", "DecimalEquiv", "TapSize"}));
     EXPECT_EQ(QDir(dir.path()).entryList({"out.mdb*"}, QDir::Files), QStringList{"out.mdb"});
