@@ -55,22 +55,25 @@ bool operator==(const RecordSet& a, const RecordSet& b) {
 
 void RecordSet::reserve(qsizetype rows, qsizetype chars) {
     ends_.reserve(ends_.size() + rows * columnCount());
-    text_.reserve(text_.size() + chars);
-}
-
-bool RecordSet::rowIsFull() const {
-    return rows_ == 0 || ends_.size() == qsizetype(rows_) * columnCount();
-}
-
-void RecordSet::padRow() {
-    while (!rowIsFull()) {
-        endCell(true);
+    if (used_ + chars > text_.size()) {
+        text_.resize(used_ + chars);
     }
 }
 
+char16_t* RecordSet::room(qsizetype n) {
+    if (used_ + n > text_.size()) {
+        // Doubling keeps the appends linear; the slack is never written, so never touched.
+        text_.resize(std::max(used_ + n, 2 * text_.size()));
+    }
+    return reinterpret_cast<char16_t*>(text_.data()) + used_;
+}
+
 void RecordSet::appendRow() {
-    padRow();
+    while (pending_ > 0) {
+        endCell(true);
+    }
     ++rows_;
+    pending_ = columnCount();
 }
 
 void RecordSet::appendRow(const Row& cells) {
@@ -80,41 +83,51 @@ void RecordSet::appendRow(const Row& cells) {
     }
 }
 
-void RecordSet::endCell(bool isNull) {
-    ends_.push_back(quint32(text_.size()) | (isNull ? nullBit : 0));
-}
-
 void RecordSet::appendText(QStringView text) {
-    if (!rowIsFull()) {
-        text_.append(text);
+    if (pending_ > 0) {
+        std::copy(text.utf16(), text.utf16() + text.size(), room(text.size()));
+        used_ += text.size();
         endCell(false);
     }
 }
 
 void RecordSet::appendLatin1(std::string_view text) {
-    if (!rowIsFull()) {
-        text_.append(QLatin1StringView(text.data(), qsizetype(text.size())));
+    if (pending_ > 0) {
+        // Latin-1 is the first 256 code points.
+        char16_t* out = room(qsizetype(text.size()));
+        for (const char c : text) {
+            *out++ = static_cast<unsigned char>(c);
+        }
+        used_ += qsizetype(text.size());
         endCell(false);
     }
 }
 
 void RecordSet::appendUtf8(std::string_view text) {
-    if (rowIsFull()) {
+    if (pending_ <= 0) {
         return;
     }
-    // Nearly every value is ASCII: it widens in place, with no QString of its own.
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        text_.append(QLatin1StringView(text.data(), qsizetype(text.size())));
+    // Nearly every value is short ASCII: widened straight into the buffer. Anything else is
+    // written over by QString's own conversion.
+    char16_t* out = room(qsizetype(text.size()));
+    unsigned char seen = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        seen |= byte;
+        *out++ = byte;
+    }
+    if (seen < 0x80) {
+        used_ += qsizetype(text.size());
     } else {
-        text_.append(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        const QString converted = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        std::copy(converted.utf16(), converted.utf16() + converted.size(), room(converted.size()));
+        used_ += converted.size();
     }
     endCell(false);
 }
 
 void RecordSet::appendNull() {
-    if (!rowIsFull()) {
+    if (pending_ > 0) {
         endCell(true);
     }
 }

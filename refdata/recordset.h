@@ -56,12 +56,18 @@ private:
     // Bit 31 of an end marks a NULL: a read is capped well below 2^31 units.
     static constexpr quint32 nullBit = quint32(1) << 31;
     qsizetype cellIndex(int row, int column) const;
-    bool rowIsFull() const;
-    void padRow();
-    void endCell(bool isNull);
+    // Room for n more units after the used ones.
+    char16_t* room(qsizetype n);
+    void endCell(bool isNull) {
+        --pending_;
+        ends_.push_back(quint32(used_) | (isNull ? nullBit : 0));
+    }
 
     int rows_ = 0;
+    int pending_ = 0; // cells the last row still lacks
+    // The texts; grown in steps, so past used_ it holds slack no cell refers to.
     QString text_;
+    qsizetype used_ = 0;
     // Row-major, columnCount() per row: where each cell's text ends in text_ (it begins where
     // the previous one ends), or'ed with nullBit for a NULL.
     QList<quint32> ends_;

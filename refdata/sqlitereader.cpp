@@ -48,8 +48,9 @@ QByteArray quotedIdentifier(const QString& name) {
     return '"' + utf8 + '"';
 }
 
-// Appends the cell's display text to the record set's current row.
-void appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
+// Appends the cell's display text to the record set's current row; returns the value's size
+// in bytes as SQLite gives it.
+int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER: {
         char digits[24];
@@ -63,13 +64,15 @@ void appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
         break;
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        records.appendUtf8(std::string_view(text, std::size_t(sqlite3_column_bytes(stmt, column))));
-        break;
+        const int bytes = sqlite3_column_bytes(stmt, column);
+        records.appendUtf8(std::string_view(text, std::size_t(bytes)));
+        return bytes;
     }
     default: // NULL, and BLOBs, which no text box can show
         records.appendNull();
         break;
     }
+    return sqlite3_column_bytes(stmt, column);
 }
 
 // A damaged or crafted file (a recursive view, say) can keep a query going without end: the
@@ -89,11 +92,16 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
     // immutable=1: no locks, no journal; the file's bytes and times stay as they are.
     const QByteArray uri = "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=ro&immutable=1";
     Database db;
-    if (sqlite3_open_v2(uri.constData(), db.out(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+    // One thread uses the connection: no mutex around every call.
+    if (sqlite3_open_v2(uri.constData(), db.out(),
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         result.error = QStringLiteral("SQLite cannot open it (%1)").arg(db.error());
         return result;
     }
+    // Each page is read once, in a scan: a small page cache spares allocating and touching
+    // the default 2 MiB of it.
+    sqlite3_exec(db.get(), "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     QDeadlineTimer deadline(timeLimitMs);
     sqlite3_progress_handler(db.get(), 1000, pastDeadline, &deadline);
     sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, maxValueBytes);
@@ -129,9 +137,8 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
             records.appendRow();
             for (int c = 0; c < columns; ++c) {
-                appendCell(records, select.get(), c);
                 // The cell's text and its bookkeeping.
-                readBytes += sqlite3_column_bytes(select.get(), c) + qint64(sizeof(Cell));
+                readBytes += appendCell(records, select.get(), c) + qint64(sizeof(Cell));
             }
             if (readBytes > maxReadBytes) {
                 result.error = QStringLiteral("it holds more than %1 MiB of values (the file may "
