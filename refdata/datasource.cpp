@@ -24,8 +24,8 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     // The QString is made here, only for the cells a view asks for.
-    const auto text = records_.cell(index.row(), index.column());
-    return text ? QVariant(text->toString()) : QVariant();
+    const Cell text = records_.value(index.row(), index.column());
+    return text ? QVariant(*text) : QVariant();
 }
 
 QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -40,8 +40,8 @@ RecordSet project(const TableSpec& spec, RecordSet raw, QStringList& missing) {
         out.appendRow();
         for (const int c : from) {
             // A column the table lacks (c < 0) reads as NULL.
-            const auto text = raw.cell(r, c);
-            text ? out.appendText(*text) : out.appendNull();
+            const auto text = raw.utf8(r, c);
+            text ? out.appendUtf8(*text) : out.appendNull();
         }
     }
     return out;
@@ -56,11 +56,11 @@ QHash<QString, QHash<QString, QString>> provenanceByTable(const RecordSet& recor
     if (table < 0 || column < 0 || text < 0)
         return out;
     for (int r = 0; r < records.rowCount(); ++r) {
-        const auto t = records.cell(r, table);
-        const auto c = records.cell(r, column);
-        const auto x = records.cell(r, text);
+        const Cell t = records.value(r, table);
+        const Cell c = records.value(r, column);
+        const Cell x = records.value(r, text);
         if (t && c && x)
-            out[t->toString()].insert(c->toString(), x->toString());
+            out[*t].insert(*c, *x);
     }
     return out;
 }

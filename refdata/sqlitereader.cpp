@@ -56,7 +56,7 @@ int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
         char digits[24];
         const auto end =
             std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(stmt, column)).ptr;
-        records.appendLatin1(std::string_view(digits, std::size_t(end - digits)));
+        records.appendUtf8(std::string_view(digits, std::size_t(end - digits)));
         break;
     }
     case SQLITE_FLOAT:

@@ -30,16 +30,17 @@ TEST(RecordSetCells, ReadBackAsAdded) {
         EXPECT_EQ(records.row(r), expected[r]) << "row " << r;
         for (int c = 0; c < 2; ++c) {
             EXPECT_EQ(records.value(r, c), expected[r][std::size_t(c)]) << r << "," << c;
-            EXPECT_EQ(records.cell(r, c).has_value(), expected[r][std::size_t(c)].has_value());
+            EXPECT_EQ(records.isNull(r, c), !expected[r][std::size_t(c)].has_value());
         }
     }
     // Outside the table: no cell.
     for (const auto& [r, c] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}}) {
-        EXPECT_EQ(records.cell(r, c), std::nullopt) << r << "," << c;
+        EXPECT_EQ(records.value(r, c), std::nullopt) << r << "," << c;
+        EXPECT_TRUE(records.isNull(r, c)) << r << "," << c;
     }
 }
 
-TEST(RecordSetCells, Utf8AndLatin1AppendAsQStringReadsThem) {
+TEST(RecordSetCells, Utf8ReadsAsQStringReadsIt) {
     const std::string utf8Cases[] = {
         "",
         "plain .4219",
@@ -53,12 +54,11 @@ TEST(RecordSetCells, Utf8AndLatin1AppendAsQStringReadsThem) {
     for (const std::string& utf8 : utf8Cases) {
         RecordSet records = twoColumns();
         records.appendRow();
+        const QString asQString = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
         records.appendUtf8(utf8);
-        records.appendLatin1(utf8);
-        EXPECT_EQ(records.value(0, 0), QString::fromUtf8(utf8.data(), qsizetype(utf8.size())))
-            << utf8;
-        EXPECT_EQ(records.value(0, 1), QString::fromLatin1(utf8.data(), qsizetype(utf8.size())))
-            << utf8;
+        records.appendText(asQString);
+        EXPECT_EQ(records.value(0, 0), asQString) << utf8;
+        EXPECT_EQ(records.value(0, 1), asQString) << utf8;
     }
 }
 
