@@ -11,11 +11,11 @@ RecordSetModel::RecordSetModel(RecordSet records, QObject* parent)
     : QAbstractTableModel(parent), records_(std::move(records)) {}
 
 int RecordSetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(records_.rows.size());
+    return parent.isValid() ? 0 : records_.rowCount();
 }
 
 int RecordSetModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(records_.columns.size());
+    return parent.isValid() ? 0 : records_.columnCount();
 }
 
 QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
@@ -23,12 +23,9 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const {
         (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return {};
     }
-    const Row& row = records_.rows[std::size_t(index.row())];
-    const auto column = std::size_t(index.column());
-    if (column >= row.size() || !row[column]) {
-        return {};
-    }
-    return *row[column];
+    // The QString is made here, only for the cells a view asks for.
+    const Cell text = records_.value(index.row(), index.column());
+    return text ? QVariant(*text) : QVariant();
 }
 
 QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -68,7 +65,7 @@ Cell DataSource::value(QStringView column) const {
     if (currentRow_ < 1 || c < 0) {
         return std::nullopt;
     }
-    return model_->records().rows[std::size_t(currentRow_ - 1)][std::size_t(c)];
+    return model_->records().value(currentRow_ - 1, c);
 }
 
 bool DataSource::setAbsolutePosition(qint32 row) {

@@ -66,6 +66,18 @@ void appendRecord(std::string& out, char tag, std::string_view payload) {
     out.append(payload);
 }
 
+std::optional<std::string_view> TableRows::cell(std::size_t row, std::size_t column) const {
+    if (row >= rowCount || column >= columns.size()) {
+        return std::nullopt;
+    }
+    const std::size_t i = row * columns.size() + column;
+    if ((ends[i] & nullBit) != 0) {
+        return std::nullopt;
+    }
+    const std::size_t begin = i > 0 ? std::size_t(ends[i - 1] & ~nullBit) : 0;
+    return std::string_view(text).substr(begin, std::size_t(ends[i]) - begin);
+}
+
 namespace {
 
 struct Record {
@@ -150,17 +162,17 @@ std::optional<Decoded> decode(std::string_view stream) {
                 if (!marker || !marker->payload.empty()) {
                     return std::nullopt;
                 }
-                auto& row = table.rows.emplace_back();
-                row.reserve(table.columns.size());
+                ++table.rowCount;
                 for (std::size_t c = 0; c < table.columns.size(); ++c) {
                     auto cell = in.next();
                     if (!cell) {
                         return std::nullopt;
                     }
                     if (cell->tag == 'V') {
-                        row.emplace_back(std::string(cell->payload));
+                        table.text.append(cell->payload);
+                        table.ends.push_back(table.text.size());
                     } else if (cell->tag == 'N' && cell->payload.empty()) {
-                        row.emplace_back(std::nullopt);
+                        table.ends.push_back(table.text.size() | TableRows::nullBit);
                     } else {
                         return std::nullopt;
                     }

@@ -34,7 +34,16 @@ void appendRecord(std::string& out, char tag, std::string_view payload = {});
 struct TableRows {
     std::string name;
     std::vector<std::string> columns;
-    std::vector<std::vector<std::optional<std::string>>> rows;
+    std::size_t rowCount = 0;
+    // Row-major, columns.size() cells a row: the texts one after another in `text`, and where
+    // each ends, or'ed with nullBit for a NULL. One buffer, not a string per cell.
+    static constexpr std::uint64_t nullBit = std::uint64_t(1) << 63;
+    std::string text;
+    std::vector<std::uint64_t> ends;
+
+    // nullopt for a NULL and for a cell the table lacks.
+    std::optional<std::string_view> cell(std::size_t row, std::size_t column) const;
+    friend bool operator==(const TableRows&, const TableRows&) = default;
 };
 
 struct Decoded {

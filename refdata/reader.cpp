@@ -200,14 +200,13 @@ ReadResult readJet(const QString& path, const QStringList& tables, const ReadOpt
         for (const auto& column : table.columns) {
             records.columns << QString::fromStdString(column);
         }
-        records.rows.reserve(table.rows.size());
-        for (const auto& row : table.rows) {
-            Row cells;
-            cells.reserve(row.size());
-            for (const auto& cell : row) {
-                cells.push_back(cell ? Cell(QString::fromStdString(*cell)) : Cell());
+        records.reserve(qsizetype(table.rowCount), qsizetype(table.text.size()));
+        for (std::size_t r = 0; r < table.rowCount; ++r) {
+            records.appendRow();
+            for (std::size_t c = 0; c < table.columns.size(); ++c) {
+                const auto cell = table.cell(r, c);
+                cell ? records.appendUtf8(*cell) : records.appendNull();
             }
-            records.rows.push_back(std::move(cells));
         }
         result.tables.emplace(*requested, std::move(records));
     }

@@ -35,16 +35,14 @@ RecordSet project(const TableSpec& spec, RecordSet raw, QStringList& missing) {
         }
         from.push_back(found);
     }
-    out.rows.reserve(raw.rows.size());
-    for (auto& rawRow : raw.rows) {
-        Row row;
-        row.reserve(from.size());
+    out.reserve(raw.rowCount());
+    for (int r = 0; r < raw.rowCount(); ++r) {
+        out.appendRow();
         for (const int c : from) {
-            row.push_back(c >= 0 && std::size_t(c) < rawRow.size()
-                              ? std::move(rawRow[std::size_t(c)])
-                              : Cell());
+            // A column the table lacks (c < 0) reads as NULL.
+            const auto text = raw.utf8(r, c);
+            text ? out.appendUtf8(*text) : out.appendNull();
         }
-        out.rows.push_back(std::move(row));
     }
     return out;
 }
@@ -57,10 +55,10 @@ QHash<QString, QHash<QString, QString>> provenanceByTable(const RecordSet& recor
     const int text = records.columnIndex(u"text");
     if (table < 0 || column < 0 || text < 0)
         return out;
-    for (const Row& row : records.rows) {
-        const Cell& t = row[std::size_t(table)];
-        const Cell& c = row[std::size_t(column)];
-        const Cell& x = row[std::size_t(text)];
+    for (int r = 0; r < records.rowCount(); ++r) {
+        const Cell t = records.value(r, table);
+        const Cell c = records.value(r, column);
+        const Cell x = records.value(r, text);
         if (t && c && x)
             out[*t].insert(*c, *x);
     }
@@ -77,11 +75,11 @@ QHash<QString, QHash<QString, QHash<int, QString>>> blankReasonsByTable(const Re
     const int reason = records.columnIndex(u"reason");
     if (table < 0 || column < 0 || row < 0 || reason < 0)
         return out;
-    for (const Row& r : records.rows) {
-        const Cell& t = r[std::size_t(table)];
-        const Cell& c = r[std::size_t(column)];
-        const Cell& n = r[std::size_t(row)];
-        const Cell& x = r[std::size_t(reason)];
+    for (int r = 0; r < records.rowCount(); ++r) {
+        const Cell t = records.value(r, table);
+        const Cell c = records.value(r, column);
+        const Cell n = records.value(r, row);
+        const Cell x = records.value(r, reason);
         bool number = false;
         const int at = n ? n->toInt(&number) : 0;
         if (t && c && x && number)

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+
 namespace tk::refdata::detail {
 namespace {
 
@@ -46,22 +48,31 @@ QByteArray quotedIdentifier(const QString& name) {
     return '"' + utf8 + '"';
 }
 
-QString columnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
-}
-
-Cell cellOf(sqlite3_stmt* stmt, int column) {
+// Appends the cell's display text to the record set's current row; returns the value's size
+// in bytes as SQLite gives it.
+int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT:
-        return QString::fromStdString(number::numberToText(sqlite3_column_double(stmt, column)));
-    case SQLITE_TEXT:
-        return columnText(stmt, column);
-    default: // NULL, and BLOBs, which no text box can show
-        return std::nullopt;
+    case SQLITE_INTEGER: {
+        char digits[24];
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(stmt, column)).ptr;
+        records.appendUtf8(std::string_view(digits, std::size_t(end - digits)));
+        break;
     }
+    case SQLITE_FLOAT:
+        records.appendUtf8(number::numberToText(sqlite3_column_double(stmt, column)));
+        break;
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int bytes = sqlite3_column_bytes(stmt, column);
+        records.appendUtf8(std::string_view(text, std::size_t(bytes)));
+        return bytes;
+    }
+    default: // NULL, and BLOBs, which no text box can show
+        records.appendNull();
+        break;
+    }
+    return sqlite3_column_bytes(stmt, column);
 }
 
 // A damaged or crafted file (a recursive view, say) can keep a query going without end: the
@@ -81,11 +92,16 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
     // immutable=1: no locks, no journal; the file's bytes and times stay as they are.
     const QByteArray uri = "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=ro&immutable=1";
     Database db;
-    if (sqlite3_open_v2(uri.constData(), db.out(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+    // One thread uses the connection: no mutex around every call.
+    if (sqlite3_open_v2(uri.constData(), db.out(),
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         result.error = QStringLiteral("SQLite cannot open it (%1)").arg(db.error());
         return result;
     }
+    // Each page is read once, in a scan: a small page cache spares allocating and touching
+    // the default 2 MiB of it.
+    sqlite3_exec(db.get(), "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     QDeadlineTimer deadline(timeLimitMs);
     sqlite3_progress_handler(db.get(), 1000, pastDeadline, &deadline);
     sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, maxValueBytes);
@@ -119,14 +135,11 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         }
         int rc;
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-            Row row;
-            row.reserve(std::size_t(columns));
+            records.appendRow();
             for (int c = 0; c < columns; ++c) {
-                row.push_back(cellOf(select.get(), c));
                 // The cell's text and its bookkeeping.
-                readBytes += sqlite3_column_bytes(select.get(), c) + qint64(sizeof(Cell));
+                readBytes += appendCell(records, select.get(), c) + qint64(sizeof(Cell));
             }
-            records.rows.push_back(std::move(row));
             if (readBytes > maxReadBytes) {
                 result.error = QStringLiteral("it holds more than %1 MiB of values (the file may "
                                               "be damaged)")

@@ -86,9 +86,9 @@ TEST(JetProtocol, WellFormedStreamsDecode) {
     ASSERT_TRUE(decoded);
     ASSERT_EQ(decoded->tables.size(), 1u);
     EXPECT_EQ(decoded->tables[0].columns, (std::vector<std::string>{"a", "b"}));
-    ASSERT_EQ(decoded->tables[0].rows.size(), 1u);
-    EXPECT_EQ(decoded->tables[0].rows[0][0], std::optional<std::string>("x"));
-    EXPECT_EQ(decoded->tables[0].rows[0][1], std::nullopt);
+    ASSERT_EQ(decoded->tables[0].rowCount, 1u);
+    EXPECT_EQ(decoded->tables[0].cell(0, 0), std::optional<std::string_view>("x"));
+    EXPECT_EQ(decoded->tables[0].cell(0, 1), std::nullopt);
     EXPECT_EQ(decoded->missing, std::vector<std::string>{"gone"});
 }
 

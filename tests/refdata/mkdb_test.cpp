@@ -20,6 +20,14 @@ struct Outcome {
     QString out, err;
 };
 
+// Every row of a record set, for comparing with a literal.
+std::vector<Row> rowsOf(const RecordSet& records) {
+    std::vector<Row> rows;
+    for (int r = 0; r < records.rowCount(); ++r)
+        rows.push_back(records.row(r));
+    return rows;
+}
+
 class Builder : public testing::Test {
 protected:
     void SetUp() override {
@@ -67,11 +75,11 @@ TEST_F(Builder, FieldsQuotingNullsAndRowOrderSurvive) {
     ASSERT_EQ(read.error, QString());
     RecordSet expected;
     expected.columns = QStringList{"WO", "A", "Odd \"name\""};
-    expected.rows = {{".156", std::nullopt, "a, b"},
-                     {".188", QString(), "two\nlines"},
-                     {"1.000", ".060", "say \"hi\""}};
+    expected.appendRow({".156", std::nullopt, "a, b"});
+    expected.appendRow({".188", QString(), "two\nlines"});
+    expected.appendRow({"1.000", ".060", "say \"hi\""});
     EXPECT_EQ(read.tables.at("Box Wrench"), expected);
-    EXPECT_TRUE(read.tables.at("Decimal Equivlents").rows.empty());
+    EXPECT_TRUE(read.tables.at("Decimal Equivlents").isEmpty());
     EXPECT_EQ(read.tables.at("Decimal Equivlents").columns,
               (QStringList{"DrillSize", "DecimalEquiv", "TapSize"}));
     EXPECT_EQ(filesIn("."), QStringList{"out.mdb"});
@@ -98,21 +106,21 @@ TEST_F(Builder, AFolderOfTablesGivesProvenanceAndBlankReasons) {
     const ReadResult read =
         readDatabase(path("own/Tolvane-Kestrix.mdb"), {"t", "u", "provenance", "blank"});
     ASSERT_EQ(read.error, QString());
-    EXPECT_EQ(read.tables.at("u").rows, (std::vector<Row>{{"A"}}));
-    EXPECT_EQ(read.tables.at("provenance").rows.size(), 4u);
-    EXPECT_EQ(read.tables.at("provenance").rows[2],
+    EXPECT_EQ(rowsOf(read.tables.at("u")), (std::vector<Row>{{"A"}}));
+    EXPECT_EQ(read.tables.at("provenance").rowCount(), 4);
+    EXPECT_EQ(read.tables.at("provenance").row(2),
               (Row{"t", "c", "no public source: left blank (never printed)"}));
     const RecordSet& blank = read.tables.at("blank");
     EXPECT_EQ(blank.columns, (QStringList{"table", "column", "row", "reason"}));
-    EXPECT_EQ(blank.rows, (std::vector<Row>{
-                              {"t", "a", "3", "not defined: no third size"},
-                              {"t", "b", "1", "no public source: not read"},
-                              {"t", "b", "3", "not defined: as a"},
-                              {"t", "c", "1", "no public source: never printed"},
-                              {"t", "c", "2", "no public source: never printed"},
-                              {"t", "c", "3", "no public source: never printed"},
-                              {"t", "c", "4", "no public source: never printed"},
-                          }));
+    EXPECT_EQ(rowsOf(blank), (std::vector<Row>{
+                                 {"t", "a", "3", "not defined: no third size"},
+                                 {"t", "b", "1", "no public source: not read"},
+                                 {"t", "b", "3", "not defined: as a"},
+                                 {"t", "c", "1", "no public source: never printed"},
+                                 {"t", "c", "2", "no public source: never printed"},
+                                 {"t", "c", "3", "no public source: never printed"},
+                                 {"t", "c", "4", "no public source: never printed"},
+                             }));
 }
 
 struct Malformed {
@@ -220,7 +228,7 @@ TEST_F(Builder, NeverReplacesADatabaseWithoutForce) {
 
     write("t.csv", "a\n2\n");
     ASSERT_EQ(run({"--force", "own", "tables/t.csv"}).exitCode, 0);
-    EXPECT_EQ(readDatabase(path("own/Tolvane-Kestrix.mdb"), {"t"}).tables.at("t").rows,
+    EXPECT_EQ(rowsOf(readDatabase(path("own/Tolvane-Kestrix.mdb"), {"t"}).tables.at("t")),
               (std::vector<Row>{{"2"}}));
     EXPECT_EQ(filesIn("own"), QStringList{"Tolvane-Kestrix.mdb"});
     // A file target ending in .mdb is written as named, under the same rule.

@@ -114,7 +114,8 @@ TEST_F(Readers, CellsShowAsTheirTextWithNullKeptApart) {
             const RecordSet& rs = read.tables.at(QString::fromLatin1(c.table));
             const int col = rs.columnIndex(QString::fromLatin1(c.column));
             ASSERT_GE(col, 0);
-            const Cell& cell = rs.rows.at(std::size_t(c.row - 1)).at(std::size_t(col));
+            ASSERT_LE(c.row, rs.rowCount());
+            const Cell cell = rs.value(c.row - 1, col);
             if (c.text) {
                 ASSERT_TRUE(cell.has_value());
                 EXPECT_EQ(*cell, QString::fromLatin1(*c.text));

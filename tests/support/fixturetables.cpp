@@ -172,7 +172,7 @@ tk::refdata::RecordSet expected(const Table& t) {
                 row.emplace_back(shortForm(threeDecimals(r, j)));
             }
         }
-        records.rows.push_back(std::move(row));
+        records.appendRow(row);
     }
     return records;
 }

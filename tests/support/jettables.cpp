@@ -92,11 +92,13 @@ QString rowsMismatch(const tk::refdata::RecordSet& shown, const JsonTable& table
         return QStringLiteral("columns %1, not %2")
             .arg(shown.columns.join(','), table.columns.join(','));
     }
-    if (shown.rows.size() != table.rows.size()) {
-        return QStringLiteral("%1 rows, not %2").arg(shown.rows.size()).arg(table.rows.size());
+    if (std::size_t(shown.rowCount()) != table.rows.size()) {
+        return QStringLiteral("%1 rows, not %2")
+            .arg(std::size_t(shown.rowCount()))
+            .arg(table.rows.size());
     }
-    for (std::size_t r = 0; r < shown.rows.size(); ++r) {
-        if (const QString m = rowMismatch(shown.rows[r], table.rows[r], table); !m.isEmpty()) {
+    for (std::size_t r = 0; r < std::size_t(shown.rowCount()); ++r) {
+        if (const QString m = rowMismatch(shown.row(int(r)), table.rows[r], table); !m.isEmpty()) {
             return QStringLiteral("row %1: %2").arg(r + 1).arg(m);
         }
     }
@@ -109,17 +111,17 @@ QString rowsMismatchAnyOrder(const tk::refdata::RecordSet& shown, const JsonTabl
         return QStringLiteral("columns %1, not %2")
             .arg(shown.columns.join(','), table.columns.join(','));
     }
-    if (shown.rows.size() + std::size_t(extra) != table.rows.size()) {
+    if (std::size_t(shown.rowCount()) + std::size_t(extra) != table.rows.size()) {
         return QStringLiteral("%1 rows and %2 more, not %3")
-            .arg(shown.rows.size())
+            .arg(std::size_t(shown.rowCount()))
             .arg(extra)
             .arg(table.rows.size());
     }
     std::vector<bool> used(table.rows.size());
-    for (std::size_t r = 0; r < shown.rows.size(); ++r) {
+    for (std::size_t r = 0; r < std::size_t(shown.rowCount()); ++r) {
         bool found = false;
         for (std::size_t k = 0; k < table.rows.size() && !found; ++k) {
-            if (!used[k] && rowMismatch(shown.rows[r], table.rows[k], table).isEmpty()) {
+            if (!used[k] && rowMismatch(shown.row(int(r)), table.rows[k], table).isEmpty()) {
                 used[k] = found = true;
             }
         }

@@ -18,10 +18,11 @@ std::string encode(const Decoded& d) {
         for (const auto& c : t.columns) {
             appendRecord(out, 'C', c);
         }
-        for (const auto& row : t.rows) {
+        for (std::size_t r = 0; r < t.rowCount; ++r) {
             appendRecord(out, 'R');
-            for (const auto& cell : row) {
-                appendRecord(out, cell ? 'V' : 'N', cell.value_or(std::string()));
+            for (std::size_t c = 0; c < t.columns.size(); ++c) {
+                const auto cell = t.cell(r, c);
+                appendRecord(out, cell ? 'V' : 'N', cell.value_or(std::string_view()));
             }
         }
     }
@@ -33,17 +34,7 @@ std::string encode(const Decoded& d) {
 }
 
 bool same(const Decoded& a, const Decoded& b) {
-    if (a.missing != b.missing || a.fatal != b.fatal || a.tables.size() != b.tables.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.tables.size(); ++i) {
-        const auto& x = a.tables[i];
-        const auto& y = b.tables[i];
-        if (x.name != y.name || x.columns != y.columns || x.rows != y.rows) {
-            return false;
-        }
-    }
-    return true;
+    return a.missing == b.missing && a.fatal == b.fatal && a.tables == b.tables;
 }
 
 } // namespace
@@ -56,10 +47,8 @@ std::string checkJetProtocol(std::string_view input) {
         return {};
     }
     for (const auto& t : decoded->tables) {
-        for (const auto& row : t.rows) {
-            if (row.size() != t.columns.size()) {
-                return "a row of \"" + t.name + "\" is not as wide as its columns";
-            }
+        if (t.ends.size() != t.rowCount * t.columns.size()) {
+            return "the rows of \"" + t.name + "\" are not as wide as their columns";
         }
     }
     const auto again = decode(encode(*decoded));

@@ -52,9 +52,9 @@ QString fixtureText(const QString& table, const QString& column, int row) {
         it = cache.emplace(table, fixture::expected(fixture::table(qPrintable(table)))).first;
     const auto& records = it->second;
     const int c = records.columnIndex(column);
-    if (c < 0 || row < 1 || row > int(records.rows.size()))
+    if (c < 0 || row < 1 || row > records.rowCount())
         return QStringLiteral("<no cell %1.%2 row %3>").arg(table, column).arg(row);
-    return records.rows[std::size_t(row - 1)][std::size_t(c)].value_or(QString());
+    return records.value(row - 1, c).value_or(QString());
 }
 
 } // namespace
