@@ -55,12 +55,13 @@ DecimalTablePanel::DecimalTablePanel(ReferenceData* data, QWidget* parent)
     const QRect panel = ui_->Shape1->geometry();
     setGeometry(0, 0, panel.right() + 1, panel.bottom() + 1);
     QTableView* grid = ui_->DataGrid1;
-    if (DataSource* source = sourceOf(grid))
-        bindGrid(grid, source);
-    // The captions above the grid name its columns; they stand over the first three.
+    // The captions above the grid name its columns; they stand over the first three. The row
+    // height is set before the rows come: set after, it resizes every row of a long table.
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(18);
+    if (DataSource* source = sourceOf(grid))
+        bindGrid(grid, source);
     new GridColumns(grid, {80, 80});
 }
 DecimalTablePanel::~DecimalTablePanel() = default;
