@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <charconv>
+#include <string_view>
+#include <unordered_map>
+
 namespace tk::refdata {
 namespace {
 
@@ -66,7 +70,8 @@ QHash<QString, QHash<QString, QString>> provenanceByTable(const RecordSet& recor
 }
 
 // table -> column -> row -> reason, from the blank table's rows; rows with a NULL or a row that
-// is no number are skipped.
+// is no number are skipped. A reason usually stands for many cells: each distinct text is made
+// once and shared, which keeps this off the start-up bill.
 QHash<QString, QHash<QString, QHash<int, QString>>> blankReasonsByTable(const RecordSet& records) {
     QHash<QString, QHash<QString, QHash<int, QString>>> out;
     const int table = records.columnIndex(u"table");
@@ -75,15 +80,25 @@ QHash<QString, QHash<QString, QHash<int, QString>>> blankReasonsByTable(const Re
     const int reason = records.columnIndex(u"reason");
     if (table < 0 || column < 0 || row < 0 || reason < 0)
         return out;
+    std::unordered_map<std::string_view, QString> texts; // views into `records`
+    const auto shared = [&texts](std::string_view utf8) -> const QString& {
+        auto it = texts.find(utf8);
+        if (it == texts.end())
+            it = texts.emplace(utf8, QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))).first;
+        return it->second;
+    };
     for (int r = 0; r < records.rowCount(); ++r) {
-        const Cell t = records.value(r, table);
-        const Cell c = records.value(r, column);
-        const Cell n = records.value(r, row);
-        const Cell x = records.value(r, reason);
-        bool number = false;
-        const int at = n ? n->toInt(&number) : 0;
-        if (t && c && x && number)
-            out[*t][*c].insert(at, *x);
+        const auto t = records.utf8(r, table);
+        const auto c = records.utf8(r, column);
+        const auto n = records.utf8(r, row);
+        const auto x = records.utf8(r, reason);
+        if (!t || !c || !n || !x)
+            continue;
+        int at = 0;
+        const auto [end, error] = std::from_chars(n->data(), n->data() + n->size(), at);
+        if (error != std::errc() || end != n->data() + n->size())
+            continue;
+        out[shared(*t)][shared(*c)].insert(at, shared(*x));
     }
     return out;
 }
