@@ -17,7 +17,7 @@ QStringList requestedTables() {
     for (const auto& spec : catalogue()) {
         tables << QString::fromUtf8(spec.table);
     }
-    return tables << QString::fromLatin1(provenanceTable);
+    return tables << QString::fromLatin1(provenanceTable) << QString::fromLatin1(blankTable);
 }
 
 QString writeDatabase(const QString& dir, const QByteArray& bytes) {
