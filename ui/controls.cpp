@@ -32,7 +32,6 @@ bool isCopyKey(QEvent* event) {
 class ValueField final : public QObject {
 public:
     explicit ValueField(QLineEdit* field) : QObject(field), field_(field) {
-        setObjectName(QStringLiteral("valueField"));
         field->setDragEnabled(true);
         field->installEventFilter(this);
     }
@@ -93,7 +92,6 @@ bool inNumber(QChar c) {
 class SelectableResult final : public QObject {
 public:
     explicit SelectableResult(QLabel* label) : QObject(label), label_(label) {
-        setObjectName(QStringLiteral("selectableResult"));
         label->installEventFilter(this);
     }
 
@@ -156,7 +154,6 @@ private:
 class EnterPresses final : public QObject {
 public:
     explicit EnterPresses(QPushButton* button) : QObject(button), button_(button) {
-        setObjectName(QStringLiteral("enterPresses"));
         button->installEventFilter(this);
     }
 
@@ -224,26 +221,29 @@ private:
     }
 };
 
+// Gives `widget` its behaviour once: a second call finds the first by its object name.
+template <typename Behaviour, typename Widget> void attachOnce(Widget* widget, const char* name) {
+    const QObject* host = widget;
+    if (host->findChild<QObject*>(QLatin1StringView(name), Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    auto* behaviour = new Behaviour(widget);
+    behaviour->setObjectName(QLatin1StringView(name));
+}
+
 } // namespace
 
 void makeValueField(QLineEdit* field) {
-    if (field->findChild<QObject*>(QStringLiteral("valueField"), Qt::FindDirectChildrenOnly) ==
-        nullptr)
-        new ValueField(field);
+    attachOnce<ValueField>(field, "valueField");
 }
 
 void makeSelectableResult(QLabel* label) {
     // Mouse only: a caption never enters the keyboard's focus order.
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (label->findChild<QObject*>(QStringLiteral("selectableResult"),
-                                   Qt::FindDirectChildrenOnly) == nullptr)
-        new SelectableResult(label);
+    attachOnce<SelectableResult>(label, "selectableResult");
 }
 
 void pressOnEnter(QPushButton* button) {
-    if (button->findChild<QObject*>(QStringLiteral("enterPresses"), Qt::FindDirectChildrenOnly) ==
-        nullptr)
-        new EnterPresses(button);
+    attachOnce<EnterPresses>(button, "enterPresses");
 }
 
 void pressOnEnterBelow(QWidget* root) {

@@ -41,7 +41,8 @@ QString bracketed(QString detail) {
 // What went wrong reading `source`'s table, as the start-up report said it.
 QString loadFailure(const DataSource* source, const QString& column = {}) {
     const auto* data = qobject_cast<const ReferenceData*>(source->parent());
-    if (data == nullptr)
+    // The usual case, asked for every blank field at every move: nothing went wrong.
+    if (data == nullptr || data->errors().isEmpty())
         return {};
     const QString table = QStringLiteral("\"%1\"").arg(QString::fromUtf8(source->spec().table));
     const QString named = QStringLiteral("column \"%1\"").arg(column);
