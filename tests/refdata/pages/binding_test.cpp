@@ -1,5 +1,6 @@
 // Bound fields, size lists and the grid over data sources read from the Jet fixture.
 
+#include "popupclick.h"
 #include "refdata/pages/binding.h"
 #include "refdata/referencedata.h"
 
@@ -267,13 +268,7 @@ private:
         QVERIFY(rect.isValid());
         view->scrollTo(view->model()->index(row, 0));
         const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
-        // On a loaded machine the popup may still count a click as part of its opening; a user
-        // then clicks again.
-        for (int attempt = 0; attempt < 3 && view->isVisible(); ++attempt) {
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-            static_cast<void>(QTest::qWaitFor([view] { return !view->isVisible(); }, 2000));
-        }
-        QTRY_VERIFY(!view->isVisible());
+        QVERIFY(support::clickOpenListAt(view, at));
     }
 
     std::unique_ptr<QTemporaryDir> dir;

@@ -10,6 +10,7 @@
 #include "ui/messagebox.h"
 
 #include "fixturetables.h"
+#include "popupclick.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -108,13 +109,7 @@ class LookupPagesTest : public QObject {
         const QModelIndex item = list->model()->index(index, 0);
         view->scrollTo(item);
         const QPoint at(view->viewport()->width() / 2, view->visualRect(item).center().y());
-        // On a loaded machine the popup may still count a click as part of its opening; a user
-        // then clicks again.
-        for (int attempt = 0; attempt < 3 && view->isVisible(); ++attempt) {
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-            static_cast<void>(QTest::qWaitFor([view] { return !view->isVisible(); }, 2000));
-        }
-        QTRY_VERIFY(!view->isVisible());
+        QVERIFY(support::clickOpenListAt(view, at));
     }
 
     // Every bound field of the window shows its column at the row of its data source.
