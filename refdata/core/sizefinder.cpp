@@ -486,11 +486,11 @@ std::string sizeTable(const std::vector<ShownSize>& sizes) {
             // The provenance line ends in its unit.
             std::string source = v.provenance;
             std::string unit;
-            for (const char* candidate : {"inch", "mm"}) {
+            for (const char* candidate : {"inch", "mm", "no unit"}) {
                 const std::string tail = std::string("; ") + candidate;
                 if (source.size() >= tail.size() &&
                     source.compare(source.size() - tail.size(), tail.size(), tail) == 0) {
-                    unit = candidate;
+                    unit = std::string(candidate) == "no unit" ? "" : candidate;
                     source.erase(source.size() - tail.size());
                 }
             }

@@ -103,7 +103,7 @@ FindResult findSize(std::string_view text, const std::vector<SizeList>& lists,
 struct ShownValue {
     std::string name;        // the dimension as the page names it
     std::string value;       // as the field shows it; empty for a blank field
-    std::string provenance;  // the column's provenance line, ending in "; inch" or "; mm"
+    std::string provenance;  // the column's provenance, ending in "; inch", "; mm" or "; no unit"
     std::string blankReason; // why a blank field is blank
 };
 struct ShownSize {

@@ -204,6 +204,7 @@ TEST(SizeTable, Wording) {
           {"Hex head height", "", "ASME B18.6.3 hex heads, H; max; inch",
            "No value: the standard does not define this size\n(it ends at 1/2)."},
           {"Torque, inch-pounds", "90", "SAE drafting manual", ""},
+          {"Tap Size", "1/4-20", "ASME B1.1 taps; reference; no unit", ""},
           {"Odd\tname", "1", "", ""}}},
         {"METRIC SOCKET-HEAD CAP SCREW", "M6", {{"Close Fit, metric", "6.4", "ISO 273; mm", ""}}},
     };
@@ -213,6 +214,7 @@ TEST(SizeTable, Wording) {
               "Hex head height\t\tinch\tNo value: the standard does not define this size (it "
               "ends at 1/2).\n"
               "Torque, inch-pounds\t90\t\tSAE drafting manual\n"
+              "Tap Size\t1/4-20\t\tASME B1.1 taps; reference\n"
               "Odd name\t1\t\t\n"
               "METRIC SOCKET-HEAD CAP SCREW\tM6\n"
               "Close Fit, metric\t6.4\tmm\tISO 273\n");
