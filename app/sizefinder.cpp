@@ -86,7 +86,9 @@ void SizeFinder::place() {
     // Over the right-hand end of the page, under the tab rows, clear of the banner and EXIT.
     const QWidget* window = parentWidget();
     setFixedWidth(kWidth);
-    setFixedHeight(layout()->heightForWidth(kWidth));
+    // The layout lies inside the frame's line.
+    const int line = frameWidth();
+    setFixedHeight(layout()->heightForWidth(kWidth - 2 * line) + 2 * line);
     const QPoint below = tabs_->mapTo(window, QPoint(0, tabs_->rowsHeight() + 2));
     move(window->width() - kWidth - 6, below.y());
     raise();

@@ -204,7 +204,7 @@ const std::string& cell(const std::vector<std::string>& column, int row) {
     return row >= 0 && std::size_t(row) < column.size() ? column[std::size_t(row)] : none;
 }
 
-// "E and 1/4 (.2500 in, 0.0030 in / 0.076 mm under)".
+// "E and 1/4 (.2500 in), 0.0030 in / 0.076 mm under".
 std::string drillGroup(const DrillTable& table, const std::vector<int>& rows, double wanted) {
     std::vector<std::string> names;
     for (const int row : rows)
@@ -215,11 +215,12 @@ std::string drillGroup(const DrillTable& table, const std::vector<int>& rows, do
     std::string text =
         names.size() == 1 ? names.front()
                           : joined({names.begin(), names.end() - 1}, ", ") + " and " + names.back();
-    text += " (" + cell(table.decimals, rows.front()) + " in, " + fixed(apart, 4) + " in / " +
-            fixed(apart * kMmPerInch, 3) + " mm " + (at < wanted ? "under" : "over") + ")";
+    text += " (" + cell(table.decimals, rows.front()) + " in), " + fixed(apart, 4) + " in / " +
+            fixed(apart * kMmPerInch, 3) + " mm " + (at < wanted ? "under" : "over");
     return text;
 }
 
+// The drill lines: the drill of that size, or the nearest smaller and larger, a line each.
 std::string drillWords(const DrillMatch& drill, const DrillTable& table, std::string_view typed,
                        bool selected) {
     switch (drill.kind) {
@@ -232,16 +233,16 @@ std::string drillWords(const DrillMatch& drill, const DrillTable& table, std::st
         break;
     }
     std::string text =
-        "No drill is " + std::string(typed) + " (" + inchText(drill.wanted) + " in): ";
-    if (drill.smaller.empty()) {
-        text += "the smallest is " + drillGroup(table, drill.larger, drill.wanted);
-    } else if (drill.larger.empty()) {
-        text += "the largest is " + drillGroup(table, drill.smaller, drill.wanted);
-    } else {
-        text += "nearest smaller " + drillGroup(table, drill.smaller, drill.wanted) +
-                ", nearest larger " + drillGroup(table, drill.larger, drill.wanted);
-    }
-    text += selected ? "; " + cell(table.sizes, drill.row) + " is shown." : ".";
+        "No drill is " + std::string(typed) + " (" + inchText(drill.wanted) + " in).";
+    if (drill.smaller.empty())
+        text += "\nSmallest drill: " + drillGroup(table, drill.larger, drill.wanted) + ".";
+    else if (drill.larger.empty())
+        text += "\nLargest drill: " + drillGroup(table, drill.smaller, drill.wanted) + ".";
+    else
+        text += "\nNearest smaller: " + drillGroup(table, drill.smaller, drill.wanted) +
+                ".\nNearest larger: " + drillGroup(table, drill.larger, drill.wanted) + ".";
+    if (selected)
+        text += " " + cell(table.sizes, drill.row) + " is shown.";
     return text;
 }
 

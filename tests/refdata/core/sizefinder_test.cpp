@@ -141,21 +141,24 @@ TEST(FindSize, Messages) {
         {"#10", "Found #10 on Screw Data (in), Counterbored Holes, Decimal Equivalents.\n"
                 "Drill: #10 (.1935 in)."},
         {"M6", "Found M6 on Screw Data (mm), Counterbored Holes.\n"
-               "No drill is M6 (.2362 in): nearest smaller 15/64 (.2344 in, 0.0018 in / 0.046 mm "
-               "under), nearest larger B (.2380 in, 0.0018 in / 0.045 mm over); B is shown."},
+               "No drill is M6 (.2362 in).\n"
+               "Nearest smaller: 15/64 (.2344 in), 0.0018 in / 0.046 mm under.\n"
+               "Nearest larger: B (.2380 in), 0.0018 in / 0.045 mm over. B is shown."},
         {"0.203", "No list holds 0.203; nothing was changed.\n"
-                  "No drill is 0.203 (.2030 in): nearest smaller #7 (.2010 in, 0.0020 in / 0.051 "
-                  "mm under), nearest larger 13/64 (.2031 in, 0.0001 in / 0.003 mm over)."},
+                  "No drill is 0.203 (.2030 in).\n"
+                  "Nearest smaller: #7 (.2010 in), 0.0020 in / 0.051 mm under.\n"
+                  "Nearest larger: 13/64 (.2031 in), 0.0001 in / 0.003 mm over."},
         {".2530", "No list holds .2530; nothing was changed.\n"
-                  "No drill is .2530 (.2530 in): nearest smaller E and 1/4 (.2500 in, 0.0030 in "
-                  "/ 0.076 mm under), nearest larger F (.2570 in, 0.0040 in / 0.102 mm over)."},
+                  "No drill is .2530 (.2530 in).\n"
+                  "Nearest smaller: E and 1/4 (.2500 in), 0.0030 in / 0.076 mm under.\n"
+                  "Nearest larger: F (.2570 in), 0.0040 in / 0.102 mm over."},
         {"1-1/4", "Found 1-1/4 on Counterbored Holes, Box Wrench Clearance, Open End Wrench "
                   "Clearance, Socket Wrendh Clearance.\n"
-                  "No drill is 1-1/4 (1.2500 in): the largest is 1/2 (.5000 in, 0.7500 in / "
-                  "19.050 mm under); 1/2 is shown."},
+                  "No drill is 1-1/4 (1.2500 in).\n"
+                  "Largest drill: 1/2 (.5000 in), 0.7500 in / 19.050 mm under. 1/2 is shown."},
         {".01", "No list holds .01; nothing was changed.\n"
-                "No drill is .01 (.0100 in): the smallest is #80 (.0135 in, 0.0035 in / 0.089 mm "
-                "over)."},
+                "No drill is .01 (.0100 in).\n"
+                "Smallest drill: #80 (.0135 in), 0.0035 in / 0.089 mm over."},
         {"#85", "No list holds #85; nothing was changed.\nNo drill is #85."},
         {"abc", "\"abc\" is not a size, written as #10, 10, 1/4, 1-1/4, .250, F, #29, M6 or 6 mm."},
         {"", "Type a size, written as #10, 10, 1/4, 1-1/4, .250, F, #29, M6 or 6 mm."},
