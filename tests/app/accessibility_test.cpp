@@ -3,10 +3,10 @@
 // Tab, and every action the mouse can do done from the keyboard.
 
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "tabcaptions.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -29,7 +29,7 @@
 #include <memory>
 
 using tk::app::FormMainTolvane_Kestrix;
-using tk::app::TabControl;
+using tk::ui::TabControl;
 
 namespace {
 

@@ -3,11 +3,11 @@
 // and result captions can be selected and copied.
 
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "refdata/datasource.h"
 #include "refdata/referencedata.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +35,7 @@
 #include <memory>
 
 using tk::app::FormMainTolvane_Kestrix;
-using tk::app::TabControl;
+using tk::ui::TabControl;
 
 namespace {
 

@@ -3,10 +3,10 @@
 // longer run; a failure names the seed, the action and the actions before it, so it replays.
 
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "refdata/datasource.h"
 #include "refdata/referencedata.h"
 #include "ui/look.h"
+#include "ui/tabcontrol.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -39,7 +39,7 @@
 #include <unistd.h>
 
 using tk::app::FormMainTolvane_Kestrix;
-using tk::app::TabControl;
+using tk::ui::TabControl;
 
 namespace {
 

@@ -2,12 +2,12 @@
 // start-up with and without the reference database, and the exit.
 
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "app/usercontrol1.h"
 #include "app/webconfig.h"
 #include "tabcaptions.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -27,7 +27,7 @@
 #include <memory>
 
 using tk::app::FormMainTolvane_Kestrix;
-using tk::app::TabControl;
+using tk::ui::TabControl;
 
 namespace {
 

@@ -2,12 +2,12 @@
 // values encode their row and column: a field on the wrong column or row shows at once.
 
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "refdata/catalogue.h"
 #include "refdata/datasource.h"
 #include "refdata/referencedata.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 
 #include "fixturetables.h"
 #include "popupclick.h"
