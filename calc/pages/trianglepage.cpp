@@ -1,7 +1,7 @@
 #include "trianglepage.h"
 
+#include "calc/names/trianglenames.h"
 #include "pagecontrols.h"
-#include "trianglenames.h"
 #include "ui/optionbuttons.h"
 #include "ui_trianglepage.h"
 

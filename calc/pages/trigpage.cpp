@@ -1,7 +1,7 @@
 #include "trigpage.h"
 
+#include "calc/names/trignames.h"
 #include "pagecontrols.h"
-#include "trignames.h"
 #include "ui/optionbuttons.h"
 #include "ui_trigpage.h"
 
