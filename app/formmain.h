@@ -14,10 +14,13 @@ namespace tk::refdata {
 class ReferenceData;
 }
 
+namespace tk::ui {
+class TabControl;
+}
+
 namespace tk::app {
 
 class SizeFinder;
-class TabControl;
 
 class FormMainTolvane_Kestrix final : public QWidget {
     Q_OBJECT
@@ -28,7 +31,7 @@ public:
     explicit FormMainTolvane_Kestrix(QWidget* parent = nullptr);
     ~FormMainTolvane_Kestrix() override;
 
-    TabControl* tabs() const;
+    ui::TabControl* tabs() const;
     // The size finder over the window (Ctrl+F).
     SizeFinder* sizeFinder() const { return finder_; }
     const refdata::ReferenceData* referenceData() const { return data_.get(); }

@@ -1,10 +1,10 @@
 #include "app/sizefinder.h"
 
-#include "app/tabcontrol.h"
 #include "refdata/core/sizefinder.h"
 #include "refdata/pages/lookuppage.h"
 #include "ui/controls.h"
 #include "ui/design.h"
+#include "ui/tabcontrol.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,7 +25,7 @@ namespace {
 constexpr int kWidth = 440;
 
 // The tab that shows `widget`, or -1.
-int pageOf(const TabControl* tabs, const QWidget* widget) {
+int pageOf(const ui::TabControl* tabs, const QWidget* widget) {
     for (int i = 0; i < tabs->count(); ++i) {
         if (tabs->page(i)->isAncestorOf(widget))
             return i;
@@ -35,7 +35,7 @@ int pageOf(const TabControl* tabs, const QWidget* widget) {
 
 } // namespace
 
-SizeFinder::SizeFinder(QWidget* window, TabControl* tabs, std::function<void()> ensurePages)
+SizeFinder::SizeFinder(QWidget* window, ui::TabControl* tabs, std::function<void()> ensurePages)
     : QFrame(window), tabs_(tabs), ensurePages_(std::move(ensurePages)), box_(new QLineEdit(this)),
       result_(new QLabel(this)), closeButton_(new QPushButton(tr("Close"), this)) {
     setObjectName(QStringLiteral("FrameFindSize"));

@@ -13,16 +13,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace tk::app {
-
+namespace tk::ui {
 class TabControl;
+}
+
+namespace tk::app {
 
 class SizeFinder final : public QFrame {
     Q_OBJECT
 public:
     // Lies over `window` without taking part in its layout; `ensurePages` builds any page not
     // built yet, so that every list can be searched.
-    SizeFinder(QWidget* window, TabControl* tabs, std::function<void()> ensurePages);
+    SizeFinder(QWidget* window, ui::TabControl* tabs, std::function<void()> ensurePages);
 
     QLineEdit* box() const { return box_; }
     QLabel* result() const { return result_; }
@@ -41,7 +43,7 @@ protected:
 private:
     void place();
 
-    TabControl* tabs_;
+    ui::TabControl* tabs_;
     std::function<void()> ensurePages_;
     QLineEdit* box_;
     QLabel* result_;

@@ -4,13 +4,13 @@
 
 #include "app/formmain.h"
 #include "app/sizefinder.h"
-#include "app/tabcontrol.h"
 #include "finder_fixture.h"
 #include "refdata/datasource.h"
 #include "refdata/referencedata.h"
 #include "ui/design.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 
 #include <QAction>
 #include <QApplication>
