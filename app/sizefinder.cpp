@@ -158,8 +158,13 @@ void SizeFinder::TextFindSize_Enter() {
     if (found.found()) {
         // Each list through its own Click: setting the index runs the selection step.
         for (std::size_t l = 0; l < lists.size(); ++l) {
-            if (found.listIndex[l] >= 0)
-                lists[l]->setCurrentIndex(found.listIndex[l]);
+            const int index = found.listIndex[l];
+            if (index < 0)
+                continue;
+            lists[l]->setCurrentIndex(index);
+            // A size typed into an editable list gives way to the item, as a pick does.
+            if (lists[l]->isEditable() && lists[l]->currentText() != lists[l]->itemText(index))
+                lists[l]->setEditText(lists[l]->itemText(index));
         }
         // A page that shows one list of several (the socket drives) shows one that holds it.
         for (std::size_t l = 0; l < lists.size(); ++l) {

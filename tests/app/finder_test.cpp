@@ -183,6 +183,10 @@ private slots:
         QVERIFY(!list->isHidden());
         QCOMPARE(list->currentText(), QStringLiteral(".750"));
         QCOMPARE(child<QLineEdit>(QStringLiteral("TxtSW_SDrive"))->text(), QStringLiteral(".375"));
+        // Text typed into an editable list gives way to the size found, as a pick does.
+        list->setEditText(QStringLiteral("2.000"));
+        find(QStringLiteral(".750"));
+        QCOMPARE(list->currentText(), QStringLiteral(".750"));
         find(QStringLiteral(".500"));
         QVERIFY(child<QRadioButton>(QStringLiteral("OptSW_SDrive_375"))->isChecked());
         QCOMPARE(list->currentText(), QStringLiteral(".500"));
