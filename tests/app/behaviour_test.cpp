@@ -78,6 +78,22 @@ Key keyOf(const QString& name) {
     qFatal("unknown key %s", qPrintable(name));
 }
 
+// Where character `index` of a one-line caption stands, by its alignment.
+QPoint charCentre(const QLabel* label, int index) {
+    const QString text = label->text();
+    const QFontMetrics fm = label->fontMetrics();
+    const QRect area = label->contentsRect();
+    const int width = fm.horizontalAdvance(text);
+    int left = area.left();
+    if (label->alignment() & Qt::AlignRight)
+        left = area.right() + 1 - width;
+    else if (label->alignment() & Qt::AlignHCenter)
+        left = area.left() + (area.width() - width) / 2;
+    const int x =
+        left + fm.horizontalAdvance(text.left(index)) + fm.horizontalAdvance(text.at(index)) / 2;
+    return {x, area.center().y()};
+}
+
 // Dark pixels of a widget as drawn now: the focus mark is dark on grey and on white.
 int darkPixels(QWidget* w) {
     const QImage image = w->grab().toImage();
@@ -192,8 +208,22 @@ private slots:
         const QString name = c.value(QLatin1String("control")).toString();
         const QString how = c.value(QLatin1String("how")).toString();
         const QJsonValue copies = c.value(QLatin1String("copies"));
+        const QJsonObject texts = c.value(QLatin1String("texts")).toObject();
+        for (auto it = texts.begin(); it != texts.end(); ++it)
+            child<QLineEdit>(it.key())->setText(it.value().toString());
+        if (c.contains(QLatin1String("press")))
+            QTest::mouseClick(child(c.value(QLatin1String("press")).toString()), Qt::LeftButton);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        if (c.contains(QLatin1String("cell"))) {
+        if (auto* caption = window_->findChild<QLabel*>(name)) {
+            // Aimed at the number's last digit.
+            const QString text = caption->text();
+            const qsizetype at = text.indexOf(copies.toString());
+            QVERIFY2(at >= 0, qPrintable(text));
+            QTest::mouseDClick(caption, Qt::LeftButton, {},
+                               charCentre(caption, int(at + copies.toString().size()) - 1));
+            QCOMPARE(caption->selectedText(), copies.toString());
+            QTest::keyClick(caption, Qt::Key_C, Qt::ControlModifier);
+        } else if (c.contains(QLatin1String("cell"))) {
             auto* grid = child<QTableView>(name);
             const QJsonArray at = c.value(QLatin1String("cell")).toArray();
             const QModelIndex cell = grid->model()->index(at[0].toInt(), at[1].toInt());

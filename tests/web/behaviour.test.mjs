@@ -105,8 +105,26 @@ for (const c of CASES.copy) {
   test(`copy: ${c.name}`, async () => {
     const page = await fresh("copy");
     await showPage(page, c.page);
+    for (const [id, text] of Object.entries(c.texts || {})) await page.fill(`#${id}`, text);
+    if (c.press) await page.click(`#${c.press}`);
     await setClipboard(page, "before");
-    if (c.cell) {
+    if (await page.evaluate((i) => document.getElementById(i).classList.contains("label"), c.control)) {
+      // A result caption, aimed at the number's last digit.
+      const at = await page.evaluate(([i, number]) => {
+        const text = document.getElementById(i).querySelector("span").firstChild;
+        const index = text.data.indexOf(number);
+        if (index < 0) return null;
+        const range = document.createRange();
+        range.setStart(text, index + number.length - 1);
+        range.setEnd(text, index + number.length);
+        const r = range.getBoundingClientRect();
+        // Whole pixels, where a mouse points.
+        return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };
+      }, [c.control, c.copies]);
+      assert.ok(at, await page.textContent(`#${c.control}`));
+      await page.mouse.dblclick(at.x, at.y);
+      assert.equal(await page.evaluate(() => window.getSelection().toString()), c.copies);
+    } else if (c.cell) {
       const cell = page.locator(`#${c.control} tbody tr:nth-child(${c.cell[0] + 1}) td:nth-child(${c.cell[1] + 1})`);
       await cell.scrollIntoViewIfNeeded();
       if (c.how === "double-click") await cell.dblclick();
