@@ -223,6 +223,14 @@ private slots:
                                charCentre(caption, int(at + copies.toString().size()) - 1));
             QCOMPARE(caption->selectedText(), copies.toString());
             QTest::keyClick(caption, Qt::Key_C, Qt::ControlModifier);
+        } else if (c.contains(QLatin1String("keys"))) {
+            auto* grid = child<QTableView>(name);
+            grid->setFocus(Qt::TabFocusReason);
+            for (const QJsonValue& k : c.value(QLatin1String("keys")).toArray()) {
+                const Key key = keyOf(k.toString());
+                QTest::keyClick(grid, key.key, key.modifiers);
+            }
+            QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
         } else if (c.contains(QLatin1String("cell"))) {
             auto* grid = child<QTableView>(name);
             const QJsonArray at = c.value(QLatin1String("cell")).toArray();

@@ -1,7 +1,6 @@
 // The everyday behaviour both editions share, from the table of cases in
-// tests/behaviour/cases.json that the desktop's Qt Test runs too. Each kind of case on a freshly
-// opened page (each case sets up what it needs). What a copy gives is read back as a user gets
-// it: pasted into a box.
+// tests/behaviour/cases.json that the desktop's Qt Test runs too. What a copy gives is read back
+// as a user gets it: pasted into a box.
 import test, { after, before } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -19,11 +18,15 @@ before(async () => {
 });
 after(async () => browser && (await browser.close()));
 
-// One page for each kind of case, opened when its first case runs.
-const pages = {};
+// Each case on a freshly opened page, as the desktop's on a fresh window; the walks, which
+// change nothing, share one.
+let walkPage = null;
+let last = null;
 async function fresh(kind) {
-  if (!pages[kind]) pages[kind] = (await openEdition(browser.context, args.web)).page;
-  return pages[kind];
+  if (kind === "walks") return (walkPage ||= (await openEdition(browser.context, args.web)).page);
+  if (last) await last.close();
+  last = (await openEdition(browser.context, args.web)).page;
+  return last;
 }
 async function showPage(page, index) {
   await page.click(`#tab${index}`);
@@ -124,6 +127,9 @@ for (const c of CASES.copy) {
       assert.ok(at, await page.textContent(`#${c.control}`));
       await page.mouse.dblclick(at.x, at.y);
       assert.equal(await page.evaluate(() => window.getSelection().toString()), c.copies);
+    } else if (c.keys) {
+      await page.focus(`#${c.control}`);
+      for (const key of c.keys) await page.keyboard.press(KEYS[key]);
     } else if (c.cell) {
       const cell = page.locator(`#${c.control} tbody tr:nth-child(${c.cell[0] + 1}) td:nth-child(${c.cell[1] + 1})`);
       await cell.scrollIntoViewIfNeeded();
