@@ -209,10 +209,19 @@
   window.addEventListener("keydown", (e) => {
     if (e.key !== "Tab" || e.ctrlKey || e.altKey || e.metaKey || dialogOpen()) return;
     const stops = sequence();
-    let at = stops.indexOf(document.activeElement);
+    const active = document.activeElement;
+    // Nothing focused after a click on the page's background: from the start or the end. (A
+    // page without the focus at all is the browser's to come back into, through the edges.)
+    if ((active === null || active === document.body) && document.hasFocus()) {
+      e.preventDefault();
+      e.stopPropagation();
+      stops[e.shiftKey ? stops.length - 1 : 0].focus();
+      return;
+    }
+    let at = stops.indexOf(active);
     // An option that is not its group's stop stands for the group.
-    if (at < 0 && document.activeElement && document.activeElement.type === "radio") {
-      at = stops.findIndex((s) => s.type === "radio" && s.name === document.activeElement.name);
+    if (at < 0 && active.type === "radio") {
+      at = stops.findIndex((s) => s.type === "radio" && s.name === active.name);
     }
     if (at < 0) return;
     e.stopPropagation();
