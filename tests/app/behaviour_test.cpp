@@ -281,6 +281,11 @@ private slots:
         const QJsonObject values = c.value(QLatin1String("values")).toObject();
         for (auto it = values.begin(); it != values.end(); ++it)
             QCOMPARE(child<QLineEdit>(it.key())->text(), it.value().toString());
+        // Out of the group and back: the group's stop is the option now chosen.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(focusName() != to);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusName(), to);
     }
 
     // Tab from the selected tab reaches the web link, EXIT and the page's controls (an option

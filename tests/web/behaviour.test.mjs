@@ -173,6 +173,11 @@ for (const c of CASES.options) {
     for (const id of c.shown || []) assert.ok(await page.isVisible(`#${id}`), `${id} shown`);
     for (const id of c.hidden || []) assert.ok(!(await page.isVisible(`#${id}`)), `${id} hidden`);
     for (const [id, value] of Object.entries(c.values || {})) assert.equal(await page.inputValue(`#${id}`), value, id);
+    // Out of the group and back: the group's stop is the option now chosen.
+    await page.keyboard.press("Shift+Tab");
+    assert.notEqual(await focusName(page), c.to);
+    await page.keyboard.press("Tab");
+    assert.equal(await focusName(page), c.to);
   });
 }
 

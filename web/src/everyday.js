@@ -1,7 +1,10 @@
 // Everyday use, as on the desktop: a value is copied whole with its point, an option group is
 // one Tab stop that the arrow keys move within, Tab walks the tab, the web link, EXIT and the
 // page on show and then leaves for the browser, and the focus is on the first tab from the
-// start. Runs after kestrix.js, on the page it has set up.
+// start. Runs after kestrix.js, on the page it has set up; it relies only on the generated
+// markup (ids as objectNames, .edit boxes, .label captions, option groups by name, a page's
+// data-focus order) and on the states kestrix.js keeps in it (the selected tab's
+// aria-selected, hidden pages, the grid's tr.current, the message box's hidden).
 "use strict";
 
 (function () {
