@@ -3,16 +3,16 @@
 // groups and their arrows, the Tab walk of every page, the focus at start, Enter on buttons and
 // the tooltips of blank fields.
 
+#include "windowfixture.h"
+
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "ui/look.h"
-#include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,9 +26,6 @@
 #include <QTest>
 
 #include <memory>
-
-using tk::app::FormMainTolvane_Kestrix;
-using tk::app::TabControl;
 
 Q_DECLARE_METATYPE(QJsonObject)
 
@@ -109,20 +106,11 @@ int darkPixels(QWidget* w) {
 
 } // namespace
 
-class BehaviourTest : public QObject {
+class BehaviourTest : public QObject, fixture::WindowFixture {
     Q_OBJECT
 
     QTemporaryDir folder_;
-    QStringList messages_;
-    std::unique_ptr<FormMainTolvane_Kestrix> window_;
 
-    template <typename T = QWidget> T* child(const QString& name) const {
-        T* found = window_->findChild<T*>(name);
-        if (!found)
-            qWarning("no control named %s", qPrintable(name));
-        return found;
-    }
-    TabControl* tabs() const { return window_->tabs(); }
     void showPage(const QJsonObject& c) {
         tabs()->setCurrentIndex(c.value(QLatin1String("page")).toInt());
         QCoreApplication::processEvents();
@@ -169,25 +157,15 @@ class BehaviourTest : public QObject {
 private slots:
     void initTestCase() {
         tk::ui::applyLook(*qApp);
-        QVERIFY(folder_.isValid());
-        QVERIFY(QFile::copy(QStringLiteral(KESTRIX_TEST_DATABASE),
-                            folder_.filePath("Tolvane-Kestrix.mdb")));
+        QVERIFY(copyDatabase(QStringLiteral(KESTRIX_TEST_DATABASE), folder_));
     }
     void init() {
-        messages_.clear();
-        tk::ui::setMessageHandler(
-            [this](QWidget*, const QString& text) { messages_.append(text); });
-        QVERIFY(QDir::setCurrent(folder_.path()));
-        window_ = std::make_unique<FormMainTolvane_Kestrix>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        window_->ensurePages();
+        recordMessages();
+        openWindowWithEveryPage(folder_.path());
     }
     void cleanup() {
         window_.reset();
-        tk::ui::setMessageHandler({});
+        stopRecordingMessages();
     }
 
     // The window opens with the focus, and its mark, on the first page's tab.
