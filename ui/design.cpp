@@ -3,6 +3,7 @@
 #include "ui/pixelfont.h"
 
 #include <QColor>
+#include <QGroupBox>
 #include <QPalette>
 #include <QStringList>
 #include <QSvgWidget>
@@ -25,6 +26,23 @@ void applyFont(QWidget* w) {
     w->setFont(pixelFont(pixels, parts.contains(QStringLiteral("bold"))));
 }
 
+// A group box draws its caption in WindowText, which its children would inherit: they keep the
+// colour they had.
+void setCaptionColor(QGroupBox* box, const QColor& color) {
+    const QPalette before = box->palette();
+    const auto children = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QPalette own = before;
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        own.setColor(group, QPalette::WindowText, color);
+        for (QWidget* child : children) {
+            QPalette kept = child->palette();
+            kept.setColor(group, QPalette::WindowText, before.color(group, QPalette::WindowText));
+            child->setPalette(kept);
+        }
+    }
+    box->setPalette(own);
+}
+
 } // namespace
 
 void applyDesign(QWidget* root) {
@@ -37,7 +55,9 @@ void applyDesign(QWidget* root) {
         applyFont(w);
     for (QWidget* w : widgets) {
         const QVariant color = w->property("kxColor");
-        if (color.isValid()) {
+        if (auto* box = qobject_cast<QGroupBox*>(w); box && color.isValid()) {
+            setCaptionColor(box, QColor(color.toString()));
+        } else if (color.isValid()) {
             QPalette palette = w->palette();
             palette.setColor(QPalette::WindowText, QColor(color.toString()));
             w->setPalette(palette);

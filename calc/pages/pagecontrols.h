@@ -16,8 +16,6 @@
 #include <string_view>
 #include <vector>
 
-class QColor;
-class QGroupBox;
 class QWidget;
 
 namespace tk::calc {
@@ -79,9 +77,6 @@ void makeResultsSelectable(QWidget* page, const std::array<std::string_view, N>&
     for (const Field f : fields)
         detail::makeResultSelectable(page, names.at(static_cast<std::size_t>(f)));
 }
-
-// Colours a group box's caption without colouring the controls inside it.
-void setCaptionColor(QGroupBox* box, const QColor& color);
 
 // Runs `handler` of `page` only when `button` becomes selected, so choosing the option that is
 // already chosen changes nothing.

@@ -48,8 +48,8 @@ TEST(Catalogue, ElevenTablesWithTheirNames) {
     const auto& box = tableSpec(Table::BoxWrench);
     EXPECT_STREQ(box.dataSource, "DataEnvBoxWrench");
     EXPECT_STREQ(box.table, "Box Wrench");
-    EXPECT_EQ(findTableSpec(u"DataEnvCB_mm"), &tableSpec(Table::CounterboredMm));
-    EXPECT_EQ(findTableSpec(u"DataEnvNothing"), nullptr);
+    EXPECT_EQ(findTableSpec("DataEnvCB_mm"), &tableSpec(Table::CounterboredMm));
+    EXPECT_EQ(findTableSpec("DataEnvNothing"), nullptr);
     for (std::size_t i = 0; i < catalogue().size(); ++i) {
         EXPECT_EQ(std::size_t(catalogue()[i].id), i);
     }
