@@ -1,18 +1,18 @@
 #include "app/formmain.h"
 
-#include "app/tabcontrol.h"
 #include "refdata/referencedata.h"
 #include "ui/accessible.h"
 #include "ui/controls.h"
 #include "ui/design.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 #include "ui_formmain.h"
 
+#include "calc/names/trianglenames.h"
+#include "calc/names/trignames.h"
 #include "calc/pages/converterspage.h"
-#include "calc/pages/trianglenames.h"
 #include "calc/pages/trianglepage.h"
-#include "calc/pages/trignames.h"
 #include "calc/pages/trigpage.h"
 #include "refdata/core/problem.h"
 #include "refdata/core/startup.h"
@@ -145,7 +145,7 @@ FormMainTolvane_Kestrix::FormMainTolvane_Kestrix(QWidget* parent)
 
 FormMainTolvane_Kestrix::~FormMainTolvane_Kestrix() = default;
 
-TabControl* FormMainTolvane_Kestrix::tabs() const {
+ui::TabControl* FormMainTolvane_Kestrix::tabs() const {
     return ui_->SSTab1;
 }
 
@@ -155,7 +155,7 @@ QStringList FormMainTolvane_Kestrix::startupErrors() const {
 
 void FormMainTolvane_Kestrix::createPages() {
     using Design = refdata::LookupPage::Design;
-    TabControl* tabs = ui_->SSTab1;
+    ui::TabControl* tabs = ui_->SSTab1;
     for (std::size_t i = 0; i < window::kTabs.size(); ++i) {
         const window::Tab& spec = window::kTabs[i];
         QWidget* page = nullptr;

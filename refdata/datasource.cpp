@@ -58,14 +58,6 @@ int DataSource::columnIndex(QStringView column) const {
     return model_->records().columnIndex(column);
 }
 
-Cell DataSource::value(QStringView column) const {
-    const int c = columnIndex(column);
-    if (currentRow_ < 1 || c < 0) {
-        return std::nullopt;
-    }
-    return model_->records().value(currentRow_ - 1, c);
-}
-
 Problem DataSource::problem(ProblemKind kind, qint64 row) const {
     const QFileInfo file(databasePath_);
     Problem p;

@@ -127,8 +127,6 @@ CopyHint installedCopy(const QString& dir, const QString& programDir) {
 
 } // namespace
 
-ReferenceData::ReferenceData(QString path) : path_(std::move(path)) {}
-
 DataSource* ReferenceData::source(QStringView dataSourceName) const {
     const TableSpec* spec = findTableSpec(dataSourceName.toUtf8().toStdString());
     return spec != nullptr ? source(spec->id) : nullptr;
@@ -149,7 +147,7 @@ void ReferenceData::addProblem(const Problem& problem) {
 std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const LoadOptions& options) {
     const QString fileName = QString::fromLatin1(databaseFileName);
     const QString path = QDir(dir).absoluteFilePath(fileName);
-    std::unique_ptr<ReferenceData> data(new ReferenceData(path));
+    std::unique_ptr<ReferenceData> data(new ReferenceData());
     // Every problem of the load names the file and its folder.
     const auto problem = [&](ProblemKind kind) {
         Problem p;

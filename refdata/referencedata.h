@@ -34,7 +34,6 @@ public:
     // By data-source name ("DataEnvBoxWrench"); nullptr for an unknown name.
     DataSource* source(QStringView dataSourceName) const;
 
-    QString databasePath() const { return path_; }
     // Every problem so far: those of the load, then those of failed moves.
     const std::vector<Problem>& problems() const { return problems_; }
     // The problems in the user's words.
@@ -45,10 +44,9 @@ signals:
     void errorReported(const QString& message);
 
 private:
-    explicit ReferenceData(QString path);
+    ReferenceData() = default;
     void addProblem(const Problem& problem);
 
-    QString path_;
     std::array<DataSource*, tableCount> sources_{};
     std::vector<Problem> problems_;
 };

@@ -1,5 +1,6 @@
 #include "ui/design.h"
 
+#include "ui/optionbuttons.h"
 #include "ui/pixelfont.h"
 
 #include <QColor>
@@ -24,23 +25,6 @@ void applyFont(QWidget* w) {
     if (!okSize || pixels <= 0)
         return;
     w->setFont(pixelFont(pixels, parts.contains(QStringLiteral("bold"))));
-}
-
-// A group box draws its caption in WindowText, which its children would inherit: they keep the
-// colour they had.
-void setCaptionColor(QGroupBox* box, const QColor& color) {
-    const QPalette before = box->palette();
-    const auto children = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    QPalette own = before;
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        own.setColor(group, QPalette::WindowText, color);
-        for (QWidget* child : children) {
-            QPalette kept = child->palette();
-            kept.setColor(group, QPalette::WindowText, before.color(group, QPalette::WindowText));
-            child->setPalette(kept);
-        }
-    }
-    box->setPalette(own);
 }
 
 } // namespace

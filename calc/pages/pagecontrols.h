@@ -5,7 +5,6 @@
 
 #include "calc/core/runner.h"
 
-#include <QRadioButton>
 #include <QString>
 
 #include <array>
@@ -76,16 +75,6 @@ void makeResultsSelectable(QWidget* page, const std::array<std::string_view, N>&
                            std::initializer_list<Field> fields) {
     for (const Field f : fields)
         detail::makeResultSelectable(page, names.at(static_cast<std::size_t>(f)));
-}
-
-// Runs `handler` of `page` only when `button` becomes selected, so choosing the option that is
-// already chosen changes nothing.
-template <typename Page, typename Handler>
-void onSelected(QRadioButton* button, Page* page, Handler handler) {
-    QObject::connect(button, &QRadioButton::toggled, page, [page, handler](bool on) {
-        if (on)
-            (page->*handler)();
-    });
 }
 
 } // namespace tk::calc

@@ -1,7 +1,8 @@
 #include "trianglepage.h"
 
+#include "calc/names/trianglenames.h"
 #include "pagecontrols.h"
-#include "trianglenames.h"
+#include "ui/optionbuttons.h"
 #include "ui_trianglepage.h"
 
 #include <QRadioButton>
@@ -30,7 +31,7 @@ TrianglePage::TrianglePage(QWidget* parent)
         &TrianglePage::OptRA_Sb_B_Click, &TrianglePage::OptRA_Sc_A_Click,
         &TrianglePage::OptRA_Sc_B_Click};
     for (std::size_t i = 0; i < modeButtons_.size(); ++i)
-        onSelected(modeButtons_[i], this, handlers[i]);
+        ui::onSelected(modeButtons_[i], this, handlers[i]);
     connect(ui_->CommandRightAng, &QPushButton::clicked, this,
             &TrianglePage::CommandRightAng_Click);
 }

@@ -1,7 +1,8 @@
 #include "trigpage.h"
 
+#include "calc/names/trignames.h"
 #include "pagecontrols.h"
-#include "trignames.h"
+#include "ui/optionbuttons.h"
 #include "ui_trigpage.h"
 
 #include <QRadioButton>
@@ -17,9 +18,9 @@ TrigPage::TrigPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::
     const auto buttons = detail::findControls(this, kRatioOptions);
     for (std::size_t i = 0; i < ratioButtons_.size(); ++i)
         ratioButtons_[i] = static_cast<QRadioButton*>(buttons[i]);
-    onSelected(ratioButtons_[0], this, &TrigPage::OptSine_Click);
-    onSelected(ratioButtons_[1], this, &TrigPage::OptCosine_Click);
-    onSelected(ratioButtons_[2], this, &TrigPage::OptTangent_Click);
+    ui::onSelected(ratioButtons_[0], this, &TrigPage::OptSine_Click);
+    ui::onSelected(ratioButtons_[1], this, &TrigPage::OptCosine_Click);
+    ui::onSelected(ratioButtons_[2], this, &TrigPage::OptTangent_Click);
     connect(ui_->CommandTriFun, &QPushButton::clicked, this, &TrigPage::CommandTriFun_Click);
 }
 

@@ -22,9 +22,6 @@ std::span<const TableSpec> catalogue() {
     return kSpecs;
 }
 
-const TableSpec& tableSpec(Table table) {
-    return kSpecs[std::size_t(table)];
-}
 
 const TableSpec* findTableSpec(std::string_view dataSourceName) {
     const auto it = std::find_if(std::begin(kSpecs), std::end(kSpecs), [&](const TableSpec& s) {

@@ -116,12 +116,12 @@ TEST(SocketDrives, OptionsListsAndTables) {
         EXPECT_EQ(driveOfOption(c.option), c.drive);
         const DriveSet& set = kDriveSets[std::size_t(c.drive)];
         EXPECT_EQ(set.caption, c.caption);
-        EXPECT_STREQ(tableSpec(set.table).dataSource, c.dataSource);
+        EXPECT_STREQ(catalogue()[std::size_t(set.table)].dataSource, c.dataSource);
         // Every field of the drive shows its own table's column of the same name.
         for (const char letter : kDriveFieldLetters) {
             const std::string field = driveField(letter, c.drive);
             bool found = false;
-            for (const char* column : tableSpec(set.table).columns)
+            for (const char* column : catalogue()[std::size_t(set.table)].columns)
                 found = found || field == std::string("txt") + column;
             EXPECT_TRUE(found) << field;
         }
@@ -152,7 +152,7 @@ TEST(Catalogue, ElevenTablesFoundByDataSourceAndTable) {
     EXPECT_EQ(names.size(), catalogue().size());
     EXPECT_EQ(findTableSpec("DataEnvNothing"), nullptr);
     EXPECT_EQ(findTable("box wrench"), nullptr); // the exact name
-    EXPECT_TRUE(tableSpec(Table::DecimalEquivalents).columns.empty());
+    EXPECT_TRUE(catalogue()[std::size_t(Table::DecimalEquivalents)].columns.empty());
 }
 
 Problem problem(ProblemKind kind) {
