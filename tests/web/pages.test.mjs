@@ -139,7 +139,7 @@ test("the look-up core runs in the page: its steps, its words, its drive switch"
       notDefined: c.blankNote(1, "not defined: B18.6.3 has no #0 hex head.", ""),
       fromProvenance: c.blankNote(3, "", "no public source: none found"),
       noRow: c.blankNote(0, "", ""),
-      drive: JSON.parse(c.driveSwitch("OptSW_SDrive_500")).writes,
+      drive: JSON.parse(c.optionWrites("OptSW_SDrive_500")).writes,
       mark: c.blankMark,
     };
   });

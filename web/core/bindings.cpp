@@ -175,7 +175,7 @@ KX_EXPORT void kx_set_box(const char* control, const char* text) {
 }
 
 // The writes an option button's Click makes (and start-up repeats): the triangle's and the
-// trigonometry page's option buttons.
+// trigonometry page's option buttons, and the socket drives'.
 KX_EXPORT const char* kx_option_writes(const char* option) {
     tk::calc::TriangleMode mode{};
     if (lookUp(option, tk::calc::kTriangleOptions, mode)) {
@@ -184,6 +184,9 @@ KX_EXPORT const char* kx_option_writes(const char* option) {
     tk::calc::Ratio ratio{};
     if (lookUp(option, tk::calc::kRatioOptions, ratio)) {
         return writesJson(tk::calc::ratioSelectionWrites(ratio));
+    }
+    if (const auto drive = tk::refdata::driveOfOption(option ? option : "")) {
+        return lookupWritesJson(tk::refdata::driveSwitch(*drive));
     }
     return unknown(option);
 }
@@ -262,12 +265,6 @@ KX_EXPORT const char* kx_blank_note(int row, const char* reason, const char* pro
     cell.provenance = provenance ? provenance : "";
     answer() = tk::refdata::blankNote(cell);
     return answer().c_str();
-}
-
-// The writes of a socket drive's option button (its Click), as a calculator's writes.
-KX_EXPORT const char* kx_drive_switch(const char* option) {
-    const auto drive = tk::refdata::driveOfOption(option ? option : "");
-    return drive ? lookupWritesJson(tk::refdata::driveSwitch(*drive)) : unknown(option);
 }
 
 // The grey dash of a blank field.

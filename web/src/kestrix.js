@@ -254,14 +254,9 @@
   document.querySelectorAll(".grid[data-source]").forEach(fillGrid);
 
   // ---------------------------------------------------------------------------------------
-  // Socket drives: the core's writes of the chosen drive's option.
-
-  document.querySelectorAll("#FrameSW_SquareDrives input[type=radio]").forEach((option) =>
-    option.addEventListener("change", () => option.checked && core &&
-      applyWrites(JSON.parse(core.driveSwitch(option.id)).writes)));
-
-  // ---------------------------------------------------------------------------------------
-  // Calculators, through the core.
+  // Option buttons and Calculate buttons, through the core: an option that becomes chosen makes
+  // its Click's writes (a mode, a ratio, a socket drive); a page's button asks the core for its
+  // calculator's writes or message. Names the core does not know do nothing.
 
   let core = null;
 
@@ -300,29 +295,18 @@
     return boxes;
   }
 
-  const calculators = [
-    { button: "CommandRightAng", group: "FrameRightAng" },
-    { button: "CommandTriFun", group: "FrameTriFun" },
-    { button: "CommandDecEqu_in", group: null },
-    { button: "CommandDecEqu_mm", group: null },
-  ];
-  for (const c of calculators) {
-    const button = $(c.button);
-    if (!button) continue;
+  document.querySelectorAll(".page button").forEach((button) => {
     button.addEventListener("click", () => {
       if (!core) return;
       const page = button.closest(".page");
-      const chosen = c.group ? $(c.group).querySelector("input[type=radio]:checked") : null;
-      if (c.group && !chosen) return; // no option chosen: nothing happens
-      const answer = JSON.parse(calculate(c.button, chosen ? chosen.id : "", pageBoxes(page)));
+      const chosen = page.querySelector("input[type=radio]:checked");
+      const answer = JSON.parse(calculate(button.id, chosen ? chosen.id : "", pageBoxes(page)));
       if (answer.error) showMessage(answer.error);
       else if (answer.writes) applyWrites(answer.writes);
     });
-  }
-  for (const group of ["FrameRightAng", "FrameTriFun"]) {
-    $(group).querySelectorAll("input[type=radio]").forEach((option) =>
-      option.addEventListener("change", () => option.checked && core && optionWrites(option.id)));
-  }
+  });
+  document.querySelectorAll(".page input[type=radio]").forEach((option) =>
+    option.addEventListener("change", () => option.checked && core && optionWrites(option.id)));
 
   // ---------------------------------------------------------------------------------------
   // The strip at the top: the web link and EXIT.
@@ -395,7 +379,6 @@
       selectionStep: module.cwrap("kx_selection_step", "string",
                                   ["string", "number", "number", "number"]),
       blankNote: module.cwrap("kx_blank_note", "string", ["number", "string", "string"]),
-      driveSwitch: module.cwrap("kx_drive_switch", "string", ["string"]),
       blankMark: module.cwrap("kx_blank_mark", "string", [])(),
     };
     // A data source stands on its first row until a step moves it.
