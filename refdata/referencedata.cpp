@@ -142,6 +142,29 @@ QString copyHint(const InstalledCopy& copy, bool orCopyIt) {
                      : QStringLiteral(": start the program from that folder."));
 }
 
+// What a read found damaged, as one sentence after the file's name: empty when nothing. The
+// tables are named in quotes, so that a field can find its table's reason.
+QString damageReport(const ReadResult& read) {
+    if (read.failedTables.empty() && read.damage.isEmpty())
+        return {};
+    QString text = QStringLiteral(" is damaged or incomplete");
+    if (!read.damage.isEmpty())
+        text += QStringLiteral(": %1").arg(read.damage);
+    if (read.failedTables.empty())
+        return text + QStringLiteral("; every table could still be read whole.");
+    QStringList tables;
+    for (const TableFailure& failure : read.failedTables)
+        tables << QStringLiteral("\"%1\" (%2)").arg(failure.table, failure.detail);
+    return text + QStringLiteral(". %1 could not be read; %2: %3.")
+                      .arg(read.failedTables.size() == 1
+                               ? QStringLiteral("One table")
+                               : QStringLiteral("%1 tables").arg(read.failedTables.size()),
+                           read.failedTables.size() == 1
+                               ? QStringLiteral("its fields stay empty")
+                               : QStringLiteral("their fields stay empty"),
+                           tables.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 ReferenceData::ReferenceData(QString path) : path_(std::move(path)) {}
@@ -161,9 +184,10 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
     const QString path = QDir(dir).absoluteFilePath(fileName);
     std::unique_ptr<ReferenceData> data(new ReferenceData(path));
     const QString folder = folderOf(path);
+    // The file the data came from: the one here, or the installed copy.
     const auto inDatabase = [&] {
         return QStringLiteral("the reference database \"%1\" in the folder \"%2\"")
-            .arg(fileName, folder);
+            .arg(fileName, folderOf(data->path_));
     };
 
     QStringList tables;
@@ -180,11 +204,42 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
     const QString provenance = QString::fromLatin1(provenanceTable);
     const QString blank = QString::fromLatin1(blankTable);
     if (!QFileInfo::exists(path)) {
+        // Not here: the copy that came with the program, read-only as always, and the one
+        // message says so and where it lies. A file here, even a damaged one, always wins.
         QString message = QStringLiteral("The reference database \"%1\" was not found in the "
                                          "folder \"%2\", the folder the program was started in.")
                               .arg(fileName, folder);
-        message += copyHint(installedCopy(dir, programDir), false);
-        data->errors_ << message + QStringLiteral(" The look-up pages stay empty.");
+        const InstalledCopy copy = installedCopy(dir, programDir);
+        if (copy.folder.isEmpty()) {
+            data->errors_ << message + QStringLiteral(" The look-up pages stay empty.");
+        } else {
+            const QString which = copy.besideProgram
+                                      ? QStringLiteral("the copy beside the program")
+                                      : QStringLiteral("the copy installed with the program");
+            const QString copyPath =
+                QDir(QDir::fromNativeSeparators(copy.folder)).absoluteFilePath(fileName);
+            read = readDatabase(copyPath, QStringList(tables) << provenance << blank, options.read);
+            read.missingTables.removeAll(provenance);
+            read.missingTables.removeAll(blank);
+            if (!read.error.isEmpty()) {
+                data->errors_ << message + QStringLiteral(" %1, in the folder \"%2\", cannot be "
+                                                          "used either: %3. The look-up pages "
+                                                          "stay empty.")
+                                               .arg(which.left(1).toUpper() + which.mid(1),
+                                                    copy.folder, read.error);
+                read = {};
+            } else {
+                data->path_ = copyPath;
+                message += QStringLiteral(" The look-up pages show %1, from the folder \"%2\" "
+                                          "(read-only).")
+                               .arg(which, copy.folder);
+                if (const QString damage = damageReport(read); !damage.isEmpty())
+                    message += QStringLiteral(" That copy") + damage;
+                data->errors_ << message;
+                read.failedTables.clear();
+                read.damage.clear();
+            }
+        }
     } else {
         read = readDatabase(path, QStringList(tables) << provenance << blank, options.read);
         read.missingTables.removeAll(provenance);
@@ -205,6 +260,10 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
                                  .arg(fileName, folder, tables.join(QStringLiteral("\", \"")),
                                       copyHint(installedCopy(dir, programDir), true));
             read.missingTables.clear();
+        } else if (const QString damage = damageReport(read); !damage.isEmpty()) {
+            data->errors_ << QStringLiteral("The reference database \"%1\" in the folder \"%2\"")
+                                     .arg(fileName, folder) +
+                                 damage + copyHint(installedCopy(dir, programDir), true);
         }
     }
 
@@ -233,7 +292,7 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
                 records.columns << QString::fromLatin1(name);
             }
         }
-        auto* source = new DataSource(spec, std::move(records), available, path, data.get());
+        auto* source = new DataSource(spec, std::move(records), available, data->path_, data.get());
         if (available) {
             source->setProvenance(byTable.value(table));
             source->setBlankReasons(blanksByTable.value(table));
