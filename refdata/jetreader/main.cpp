@@ -248,6 +248,9 @@ public:
         } else {
             return fail("its usage map is of an unknown kind");
         }
+        // In page order, each once, as a scan reads them.
+        std::sort(dataPages.begin(), dataPages.end());
+        dataPages.erase(std::unique(dataPages.begin(), dataPages.end()), dataPages.end());
         return true;
     }
 
