@@ -186,7 +186,8 @@ public:
         std::vector<unsigned char> page;
         std::vector<unsigned char> first;
         std::uint32_t at = definition;
-        for (std::uint32_t hops = 0; at != 0; ++hops) {
+        // Page 0 is the header: as a first definition page it is damage, as a next one the end.
+        for (std::uint32_t hops = 0; hops == 0 || at != 0; ++hops) {
             if (hops > file_.pages()) {
                 return fail("its definition pages go round in a circle");
             }
@@ -356,7 +357,10 @@ private:
         if (!file_.exists(number)) {
             return fail(what + ": " + pageText(number) + " lies past the end of the file");
         }
-        if (number == 0 || !file_.read(number, into)) {
+        if (number == 0) {
+            return fail(what + ": page 0 is the file's header");
+        }
+        if (!file_.read(number, into)) {
             return fail(what + ": " + pageText(number) + " cannot be read");
         }
         if (into[0] != kind) {
