@@ -173,9 +173,9 @@ std::string pageText(std::uint32_t number) {
 
 class Reader {
 public:
-    Reader(MdbHandle* mdb, const jet::FileHeader& header, const PageFile& file)
-        : mdb_(mdb), jet3_(header.magic == jet::Magic::Jet3), file_(file),
-          pageSize_(header.pageSize), codePage_(header.codePage) {}
+    Reader(const jet::FileHeader& header, const PageFile& file)
+        : jet3_(header.magic == jet::Magic::Jet3), file_(file), pageSize_(header.pageSize),
+          codePage_(header.codePage) {}
 
     // Why the last table could not be read whole.
     const std::string& damage() const { return damage_; }
@@ -517,7 +517,6 @@ private:
         }
     }
 
-    MdbHandle* mdb_;
     bool jet3_;
     const PageFile& file_;
     std::size_t pageSize_;
@@ -599,7 +598,7 @@ int main(int argc, char** argv) {
     if (mdb == nullptr) {
         return finish(out, 'F', "libmdb cannot open it");
     }
-    Reader reader(mdb, header, file);
+    Reader reader(header, file);
     std::vector<std::uint32_t> pages;
     if (!reader.checkTable(2, pages)) {
         out.add('F', "it is damaged or incomplete: its table catalogue cannot be read (" +
