@@ -167,8 +167,6 @@ QString damageReport(const ReadResult& read) {
 
 } // namespace
 
-ReferenceData::ReferenceData(QString path) : path_(std::move(path)) {}
-
 DataSource* ReferenceData::source(QStringView dataSourceName) const {
     const TableSpec* spec = findTableSpec(dataSourceName);
     return spec != nullptr ? source(spec->id) : nullptr;
@@ -182,12 +180,12 @@ void ReferenceData::addError(const QString& message) {
 std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const LoadOptions& options) {
     const QString fileName = QString::fromLatin1(databaseFileName);
     const QString path = QDir(dir).absoluteFilePath(fileName);
-    std::unique_ptr<ReferenceData> data(new ReferenceData(path));
+    std::unique_ptr<ReferenceData> data(new ReferenceData());
+    QString readFrom = path; // the file the data came from: the one here, or the installed copy
     const QString folder = folderOf(path);
-    // The file the data came from: the one here, or the installed copy.
     const auto inDatabase = [&] {
         return QStringLiteral("the reference database \"%1\" in the folder \"%2\"")
-            .arg(fileName, folderOf(data->path_));
+            .arg(fileName, folderOf(readFrom));
     };
 
     QStringList tables;
@@ -229,7 +227,7 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
                                                     copy.folder, read.error);
                 read = {};
             } else {
-                data->path_ = copyPath;
+                readFrom = copyPath;
                 message += QStringLiteral(" The look-up pages show %1, from the folder \"%2\" "
                                           "(read-only).")
                                .arg(which, copy.folder);
@@ -292,7 +290,7 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
                 records.columns << QString::fromLatin1(name);
             }
         }
-        auto* source = new DataSource(spec, std::move(records), available, data->path_, data.get());
+        auto* source = new DataSource(spec, std::move(records), available, readFrom, data.get());
         if (available) {
             source->setProvenance(byTable.value(table));
             source->setBlankReasons(blanksByTable.value(table));

@@ -472,7 +472,7 @@ def main():
     for f in sorted(assets_used):
         shutil.copyfile(os.path.join(source, "assets", f), os.path.join(out, "assets", f))
     web = os.path.join(source, "web", "src")
-    for f in ("kestrix.css", "kestrix.js"):
+    for f in ("kestrix.css", "kestrix.js", "everyday.js"):
         shutil.copyfile(os.path.join(web, f), os.path.join(out, f))
     shutil.copyfile(args.core, os.path.join(out, "core.js"))
     # Data as a script, not JSON: a page opened from a file: address may not fetch.
@@ -493,6 +493,7 @@ def main():
 <link rel="stylesheet" href="kestrix.css">
 <script src="data.js" defer></script>
 <script src="kestrix.js" defer></script>
+<script src="everyday.js" defer></script>
 </head>
 <body>
 {body}
