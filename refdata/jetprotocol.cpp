@@ -66,6 +66,13 @@ void appendRecord(std::string& out, char tag, std::string_view payload) {
     out.append(payload);
 }
 
+std::string damagePayload(std::string_view table, std::string_view detail) {
+    std::string out(table);
+    out += '\0';
+    out += detail;
+    return out;
+}
+
 std::optional<std::string_view> TableRows::cell(std::size_t row, std::size_t column) const {
     if (row >= rowCount || column >= columns.size()) {
         return std::nullopt;
@@ -145,6 +152,18 @@ std::optional<Decoded> decode(std::string_view stream) {
             break;
         case 'M':
             out.missing.emplace_back(rec->payload);
+            break;
+        case 'D': {
+            const auto split = rec->payload.find('\0');
+            if (split == std::string_view::npos) {
+                return std::nullopt;
+            }
+            out.damaged.push_back({std::string(rec->payload.substr(0, split)),
+                                   std::string(rec->payload.substr(split + 1))});
+            break;
+        }
+        case 'W':
+            out.fileDamage = std::string(rec->payload);
             break;
         case 'T': {
             TableRows table;

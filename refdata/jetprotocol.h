@@ -6,6 +6,10 @@
 //   'T' table name        a table follows: 'C' column names, then rows of 'R' and one 'V' text
 //                         or 'N' (NULL, empty payload) per column
 //   'M' table name        the file has no such table
+//   'D' table name, NUL,  the table is in the file but cannot be read whole (a page past the
+//       detail            end of a file cut short, a reference to a page of the wrong kind)
+//   'W' detail            what is wrong with the file as a whole although tables were read
+//                         (its length is not a whole number of pages)
 //   'F' reason            the file cannot be read at all
 //   'E'                   end of output
 
@@ -46,10 +50,20 @@ struct TableRows {
     friend bool operator==(const TableRows&, const TableRows&) = default;
 };
 
+struct Damage {
+    std::string table;
+    std::string detail;
+    friend bool operator==(const Damage&, const Damage&) = default;
+};
+// The payload of a 'D' record.
+std::string damagePayload(std::string_view table, std::string_view detail);
+
 struct Decoded {
     std::vector<TableRows> tables;
     std::vector<std::string> missing;
-    std::string fatal; // the 'F' reason, if any
+    std::vector<Damage> damaged;
+    std::string fileDamage; // the 'W' detail, if any
+    std::string fatal;      // the 'F' reason, if any
 };
 
 // Checks the whole stream's shape; nullopt when it is malformed or incomplete.

@@ -213,6 +213,16 @@ ReadResult readJet(const QString& path, const QStringList& tables, const ReadOpt
     for (const auto& missing : decoded->missing) {
         result.missingTables << QString::fromStdString(missing);
     }
+    for (const auto& damaged : decoded->damaged) {
+        const QString name = QString::fromStdString(damaged.table);
+        const auto requested = std::find_if(tables.begin(), tables.end(), [&](const QString& t) {
+            return t.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (requested != tables.end()) {
+            result.failedTables.push_back({*requested, QString::fromStdString(damaged.detail)});
+        }
+    }
+    result.damage = QString::fromStdString(decoded->fileDamage);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <map>
+#include <vector>
 
 namespace tk::refdata {
 
@@ -23,6 +24,13 @@ struct ReadOptions {
     qint64 jetMaxOutputBytes = qint64(64) << 20;
 };
 
+// A table the file has but that could not be read whole: it is not in `tables`.
+struct TableFailure {
+    QString table;
+    QString detail; // "its data page 70 lies past the end of the file"
+    friend bool operator==(const TableFailure&, const TableFailure&) = default;
+};
+
 struct ReadResult {
     // What is wrong with the file as a whole ("it is not a database ..."); empty when it was read.
     QString error;
@@ -30,6 +38,12 @@ struct ReadResult {
     std::map<QString, RecordSet> tables;
     // Requested tables the file lacks, in request order.
     QStringList missingTables;
+    // Requested tables the file has but that are damaged or lie partly past its end, in request
+    // order. A table is in exactly one of `tables`, `missingTables` and `failedTables`.
+    std::vector<TableFailure> failedTables;
+    // What is wrong with the file although tables could be read ("its length ... it was cut
+    // short"); empty when nothing is.
+    QString damage;
 };
 
 // Reads the named tables whole, then closes the file. Never writes to it.

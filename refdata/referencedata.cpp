@@ -148,13 +148,21 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
     const QString fileName = QString::fromLatin1(databaseFileName);
     const QString path = QDir(dir).absoluteFilePath(fileName);
     std::unique_ptr<ReferenceData> data(new ReferenceData());
-    // Every problem of the load names the file and its folder.
+    QString readFrom = path; // the file the data came from: the one here, or the installed copy
+    // Every problem of the load names the file and the folder it was looked for or read in.
     const auto problem = [&](ProblemKind kind) {
         Problem p;
         p.kind = kind;
         p.file = fileName.toStdString();
-        p.folder = folderOf(path).toStdString();
+        p.folder = folderOf(readFrom).toStdString();
         return p;
+    };
+    const auto takeDamage = [](ReadResult& read, Problem& p) {
+        p.damage = read.damage.toStdString();
+        for (const TableFailure& failure : read.failedTables)
+            p.failedTables.push_back({failure.table.toStdString(), failure.detail.toStdString()});
+        read.failedTables.clear();
+        read.damage.clear();
     };
 
     QStringList tables;
@@ -170,14 +178,35 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
     ReadResult read;
     const QString provenance = QString::fromLatin1(provenanceTable);
     const QString blank = QString::fromLatin1(blankTable);
+    const auto readTables = [&](const QString& file) {
+        ReadResult result =
+            readDatabase(file, QStringList(tables) << provenance << blank, options.read);
+        result.missingTables.removeAll(provenance);
+        result.missingTables.removeAll(blank);
+        return result;
+    };
     if (!QFileInfo::exists(path)) {
+        // Not here: the copy that came with the program, read-only as always, and the one
+        // message says so and where it lies. A file here, even a damaged one, always wins.
         Problem p = problem(ProblemKind::FileMissing);
         p.copy = installedCopy(dir, programDir);
+        if (!p.copy.folder.empty()) {
+            const QString copyPath =
+                QDir(QDir::fromNativeSeparators(QString::fromStdString(p.copy.folder)))
+                    .absoluteFilePath(fileName);
+            read = readTables(copyPath);
+            if (!read.error.isEmpty()) {
+                p.detail = read.error.toStdString();
+                read = {};
+            } else {
+                readFrom = copyPath;
+                p.copyShown = true;
+                takeDamage(read, p);
+            }
+        }
         data->problems_.push_back(std::move(p));
     } else {
-        read = readDatabase(path, QStringList(tables) << provenance << blank, options.read);
-        read.missingTables.removeAll(provenance);
-        read.missingTables.removeAll(blank);
+        read = readTables(path);
         if (!read.error.isEmpty()) {
             Problem p = problem(ProblemKind::FileUnusable);
             p.detail = read.error.toStdString();
@@ -191,6 +220,11 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
             p.copy = installedCopy(dir, programDir);
             data->problems_.push_back(std::move(p));
             read.missingTables.clear();
+        } else if (!read.failedTables.empty() || !read.damage.isEmpty()) {
+            Problem p = problem(ProblemKind::FileDamaged);
+            p.copy = installedCopy(dir, programDir);
+            takeDamage(read, p);
+            data->problems_.push_back(std::move(p));
         }
     }
 
@@ -220,7 +254,7 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
                 records.columns << QString::fromLatin1(name);
             }
         }
-        auto* source = new DataSource(spec, std::move(records), available, path, data.get());
+        auto* source = new DataSource(spec, std::move(records), available, readFrom, data.get());
         if (available) {
             source->setProvenance(byTable.value(table));
             source->setBlankReasons(blanksByTable.value(table));

@@ -2,6 +2,7 @@
 #include "refdata/reader_p.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -85,10 +86,44 @@ int pastDeadline(void* deadline) {
     return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
 }
 
+// A file shorter than the size its header gives (when the header's size is valid: its change
+// counter equals its version-valid-for number) was cut short; SQLite itself only calls such a
+// file malformed. Empty when the file is as long as it says.
+QString cutShort(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(100);
+    if (head.size() < 100)
+        return QStringLiteral("its %1 bytes are too few even for its header").arg(head.size());
+    const auto byte = [&](int at) { return quint32(static_cast<unsigned char>(head[at])); };
+    const auto big32 = [&](int at) {
+        return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+    };
+    const quint32 pageSize = byte(16) << 8 | byte(17);
+    const qint64 bytesPerPage = pageSize == 1 ? 65536 : qint64(pageSize);
+    const qint64 pages = big32(28);
+    const bool powerOfTwo = (bytesPerPage & (bytesPerPage - 1)) == 0;
+    if (big32(24) != big32(92) || pages == 0 || bytesPerPage < 512 || !powerOfTwo)
+        return {};
+    if (file.size() >= pages * bytesPerPage)
+        return {};
+    return QStringLiteral("it was cut short: it holds %1 bytes, and its header says %2 (%3 pages "
+                          "of %4 bytes)")
+        .arg(file.size())
+        .arg(pages * bytesPerPage)
+        .arg(pages)
+        .arg(bytesPerPage);
+}
+
 } // namespace
 
 ReadResult readSqlite(const QString& path, const QStringList& tables) {
     ReadResult result;
+    if (const QString cut = cutShort(path); !cut.isEmpty()) {
+        result.error = QStringLiteral("it is damaged or incomplete: %1").arg(cut);
+        return result;
+    }
     // immutable=1: no locks, no journal; the file's bytes and times stay as they are.
     const QByteArray uri = "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=ro&immutable=1";
     Database db;
@@ -153,6 +188,11 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
                                .arg(table)
                                .arg(timeLimitMs / 1000);
             return result;
+        }
+        if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_IOERR) {
+            // A damaged table is named, never shown in part; the others may still be whole.
+            result.failedTables.push_back({table, QStringLiteral("SQLite: %1").arg(db.error())});
+            continue;
         }
         if (rc != SQLITE_DONE) {
             result.error =

@@ -35,14 +35,62 @@ std::string copyHint(const CopyHint& copy, bool orCopyIt) {
 
 constexpr std::string_view kPagesStayEmpty = " The look-up pages stay empty.";
 
+// What a read found damaged, as the rest of a sentence after the file's name; empty when nothing.
+// The tables are named in quotes, as everywhere.
+std::string damageReport(const Problem& p) {
+    if (p.failedTables.empty() && p.damage.empty())
+        return {};
+    std::string text = " is damaged or incomplete";
+    if (!p.damage.empty())
+        text += ": " + p.damage;
+    if (p.failedTables.empty())
+        return text + "; every table could still be read whole.";
+    const bool one = p.failedTables.size() == 1;
+    text += one ? ". One table could not be read; its fields stay empty: "
+                : ". " + std::to_string(p.failedTables.size()) +
+                      " tables could not be read; their fields stay empty: ";
+    for (std::size_t i = 0; i < p.failedTables.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += quoted(p.failedTables[i].table) + " (" + p.failedTables[i].detail + ")";
+    }
+    return text + ".";
+}
+
+bool names(const Problem& p, std::string_view table) {
+    if (p.table == table)
+        return true;
+    for (const FailedTable& failure : p.failedTables) {
+        if (failure.table == table)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string describe(const Problem& p) {
     switch (p.kind) {
-    case ProblemKind::FileMissing:
-        return "The reference database " + quoted(p.file) + " was not found in the folder " +
-               quoted(p.folder) + ", the folder the program was started in." +
-               copyHint(p.copy, false) + std::string(kPagesStayEmpty);
+    case ProblemKind::FileMissing: {
+        const std::string missing = "The reference database " + quoted(p.file) +
+                                    " was not found in the folder " + quoted(p.folder) +
+                                    ", the folder the program was started in.";
+        const std::string which = p.copy.besideProgram ? "the copy beside the program"
+                                                       : "the copy installed with the program";
+        if (p.copyShown) {
+            const std::string damage = damageReport(p);
+            return missing + " The look-up pages show " + which + ", from the folder " +
+                   quoted(p.copy.folder) + " (read-only)." +
+                   (damage.empty() ? std::string() : " That copy" + damage);
+        }
+        if (!p.copy.folder.empty() && !p.detail.empty()) {
+            std::string capital = which;
+            capital[0] = 'T';
+            return missing + " " + capital + ", in the folder " + quoted(p.copy.folder) +
+                   ", cannot be used either: " + p.detail + "." + std::string(kPagesStayEmpty);
+        }
+        return missing + copyHint(p.copy, false) + std::string(kPagesStayEmpty);
+    }
     case ProblemKind::FileUnusable:
         return "The " + database(p) + " cannot be used: " + p.detail + "." +
                copyHint(p.copy, true) + std::string(kPagesStayEmpty);
@@ -54,6 +102,8 @@ std::string describe(const Problem& p) {
                "); it may be damaged or a different database." + copyHint(p.copy, true) +
                std::string(kPagesStayEmpty);
     }
+    case ProblemKind::FileDamaged:
+        return "The " + database(p) + damageReport(p) + copyHint(p.copy, true);
     case ProblemKind::TableMissing:
         return "The table " + quoted(p.table) + " is missing from the " + database(p) +
                "; its fields stay empty.";
@@ -90,7 +140,7 @@ std::string startupReport(std::span<const Problem> problems) {
 const Problem* problemFor(std::span<const Problem> problems, std::string_view table,
                           std::string_view column, bool tableRead) {
     for (const Problem& p : problems) {
-        if (p.table != table)
+        if (!names(p, table))
             continue;
         if (!tableRead && p.kind != ProblemKind::NoRow && p.kind != ProblemKind::Overflow)
             return &p;

@@ -6,13 +6,18 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tk::refdata {
 
 enum class ProblemKind {
-    FileMissing,   // no database in the folder the program was started in
+    FileMissing,   // no database in the folder the program was started in; the pages show the
+                   // copy that came with the program when `copyShown`, else `detail` may say why
+                   // that copy could not be used
     FileUnusable,  // the file as a whole cannot be read; `detail` is the reader's reason
     NoTables,      // the file holds none of the program's tables
+    FileDamaged,   // the file is damaged or incomplete: `damage` says how, `failedTables` which
+                   // tables could not be read
     TableMissing,  // `table` is not in the file
     TableDamaged,  // `table` is there but cannot be read; `detail` says why
     ColumnMissing, // `table` lacks `column`
@@ -28,6 +33,14 @@ struct CopyHint {
     bool operator==(const CopyHint&) const = default;
 };
 
+// A table a damaged file could not give whole, and why.
+struct FailedTable {
+    std::string table;
+    std::string detail;
+
+    bool operator==(const FailedTable&) const = default;
+};
+
 struct Problem {
     ProblemKind kind = ProblemKind::FileMissing;
     std::string file;   // the database's file name
@@ -38,6 +51,11 @@ struct Problem {
     long long row = 0;
     long long rows = 0;
     CopyHint copy;
+    bool copyShown = false;
+    // What a read found damaged in the file (or in the copy shown): a note on the whole file, and
+    // the tables that could not be read.
+    std::string damage;
+    std::vector<FailedTable> failedTables;
 
     bool operator==(const Problem&) const = default;
 };

@@ -1,6 +1,9 @@
 #include "refdata/jetreader/jetpages.h"
 
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace tk::refdata::jet {
 namespace {
@@ -72,7 +75,37 @@ FileHeader readFileHeader(std::string_view firstBytes) {
     rc4(key, plain);
     header.codePage = std::uint16_t(read16(plain, 0x3C - 0x18));
     header.key = read32(plain, 0x3E - 0x18);
+    // The password field: plain in Jet 3; in Jet 4 UCS-2, each byte xor'ed with the creation
+    // date's whole days (as four little-endian bytes), so an unset one holds just that mask.
+    const std::size_t passwordAt = 0x42 - 0x18;
+    std::array<unsigned char, 4> mask{};
+    if (!jet3) {
+        double created = 0;
+        const std::uint64_t bits = std::uint64_t(read32(plain, 0x72 - 0x18)) |
+                                   std::uint64_t(read32(plain, 0x76 - 0x18)) << 32;
+        std::memcpy(&created, &bits, sizeof created);
+        const auto whole = std::isfinite(created) && std::fabs(created) < 2e9
+                               ? std::uint32_t(std::int32_t(created))
+                               : std::uint32_t(0);
+        for (std::size_t i = 0; i < 4; ++i) {
+            mask[i] = static_cast<unsigned char>(whole >> (8 * i));
+        }
+    }
+    for (std::size_t i = 0; i < (jet3 ? 20u : 40u); ++i) {
+        header.password = header.password || (plain[passwordAt + i] ^ mask[i % 4]) != 0;
+    }
     return header;
+}
+
+void decodePage(std::span<unsigned char> page, std::uint32_t number, std::uint32_t key) {
+    if (key == 0 || number == 0) {
+        return;
+    }
+    const std::uint32_t pageKey = key ^ number;
+    const std::array<unsigned char, 4> bytes{
+        static_cast<unsigned char>(pageKey), static_cast<unsigned char>(pageKey >> 8),
+        static_cast<unsigned char>(pageKey >> 16), static_cast<unsigned char>(pageKey >> 24)};
+    rc4(bytes, page);
 }
 
 std::optional<std::vector<RowSlot>> rowSlots(Bytes page, bool jet3) {
@@ -265,6 +298,44 @@ std::optional<LongValue> longValue(Bytes cell) {
         value.kind = LongValue::Chain;
     }
     return value;
+}
+
+std::optional<std::string> dateText(double days) {
+    // 0100-01-01 and 9999-12-31, in days from 1899-12-30.
+    if (!std::isfinite(days) || days < -657434.0 || days >= 2958466.0) {
+        return std::nullopt;
+    }
+    const double whole = std::trunc(days);
+    auto day = static_cast<long long>(whole);
+    auto ms = std::llround(std::fabs(days - whole) * 86400000.0);
+    if (ms >= 86400000) { // rounded up to the next midnight
+        ms -= 86400000;
+        ++day;
+    }
+    // Days since 1970-01-01 to a civil date (proleptic Gregorian, as Access counts).
+    const long long z = day - 25569 + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const long long d = doy - (153 * mp + 2) / 5 + 1;
+    const long long m = mp < 10 ? mp + 3 : mp - 9;
+    const long long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    char buf[40];
+    int n = std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld", y, m, d);
+    if (ms != 0) {
+        const long long s = ms / 1000;
+        n += std::snprintf(buf + n, sizeof buf - std::size_t(n), "T%02lld:%02lld:%02lld", s / 3600,
+                           s / 60 % 60, s % 60);
+        if (ms % 1000 != 0) {
+            n += std::snprintf(buf + n, sizeof buf - std::size_t(n), ".%03lld", ms % 1000);
+            while (buf[n - 1] == '0') {
+                --n;
+            }
+        }
+    }
+    return std::string(buf, std::size_t(n));
 }
 
 } // namespace tk::refdata::jet

@@ -24,10 +24,22 @@ struct FileHeader {
     Magic magic = Magic::Unknown;
     std::size_t pageSize = 0;   // 2048 (Jet 3) or 4096 (Jet 4); 0 for anything else
     std::uint16_t codePage = 0; // of Jet 3 text; 0 when not given
-    std::uint32_t key = 0;      // not 0: the pages are encoded
+    std::uint32_t key = 0;      // not 0: the pages are encoded ("Encode Database")
+    bool password = false;      // a database password is set
 };
 inline constexpr std::size_t headerBytes = 0x18 + 128;
 FileHeader readFileHeader(std::string_view firstBytes);
+
+// An encoded file's page as it was written: every page but the header is RC4 over the page with
+// the database key, xor'ed with the page number, as its four little-endian bytes.
+void decodePage(std::span<unsigned char> page, std::uint32_t number, std::uint32_t key);
+
+// The first byte of a page says what it holds.
+enum PageKind : unsigned char {
+    pageData = 0x01,       // rows of a table, or long values (owner "LVAL")
+    pageDefinition = 0x02, // a table's definition, maybe continued on further pages
+    pageUsageMap = 0x05,   // a bitmap of pages, reached from a usage map of type 1
+};
 
 // The flags of a row offset table entry.
 inline constexpr std::uint16_t rowDeleted = 0x8000; // deleted, or the data of a moved row
@@ -86,5 +98,11 @@ struct LongValue {
     RowPointer first; // OnePage, Chain
 };
 std::optional<LongValue> longValue(Bytes cell);
+
+// A Date/Time cell (days since 1899-12-30, the fraction the time of day; before that day the
+// fraction still counts forward from midnight) in ISO 8601 with a four-digit year: "1905-12-23",
+// "2031-05-04T13:45:30", milliseconds where the value holds them ("...T13:45:30.25").
+// nullopt outside the years 100 to 9999, which Access allows.
+std::optional<std::string> dateText(double days);
 
 } // namespace tk::refdata::jet

@@ -1,9 +1,12 @@
 // tolvane-kestrix-jet FILE TABLE...: reads the named tables of a Jet 3 or Jet 4 file and writes
-// them to stdout in the record stream of refdata/jetprotocol.h. libmdb reads the catalogue, the
-// table definitions and the usage maps; the rows themselves are read from the pages here
-// (jetpages.h), where libmdb differs from Access on files that were used for years. libmdb's
-// own messages (it prints to both stdout and stderr) are sent to /dev/null. A damaged file may
-// make libmdb loop or crash; the parent puts a time limit on this process.
+// them to stdout in the record stream of refdata/jetprotocol.h. libmdb reads the catalogue and
+// the column definitions; the pages of each table (its definition chain, usage map, data pages,
+// long values) are found, checked and read here (jetpages.h), where libmdb differs from Access
+// on files that were used for years and passes over pages that a file cut short lacks. A table
+// with a page past the end of the file, or a reference to a page of the wrong kind, is reported
+// as damaged, never as complete. libmdb's own messages (it prints to both stdout and stderr)
+// are sent to /dev/null. A damaged file may make libmdb loop or crash; the parent puts a time
+// limit on this process.
 
 #include "number/number.h"
 #include "refdata/jetprotocol.h"
@@ -23,6 +26,8 @@
 #include <iconv.h>
 #include <optional>
 #include <string>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,6 +46,9 @@ public:
     explicit Output(int fd) : fd_(fd) { jet::appendRecord(buf_, 'K', jet::magic); }
     void add(char tag, std::string_view payload = {}) { jet::appendRecord(buf_, tag, payload); }
     bool full() const { return buf_.size() > maxOutput; }
+    // Where the next record starts, to take back a table that turned out damaged.
+    std::size_t mark() const { return buf_.size(); }
+    void rollback(std::size_t at) { buf_.resize(at); }
     void finish() {
         add('E');
         const char* p = buf_.data();
@@ -131,16 +139,126 @@ private:
     iconv_t cd_ = iconv_t(-1);
 };
 
+// The file's pages, each checked against the file's length and decoded when the file is encoded.
+class PageFile {
+public:
+    PageFile(int fd, const jet::FileHeader& header, long long fileSize)
+        : fd_(fd), size_(header.pageSize),
+          pages_(std::uint32_t(std::min<long long>(
+              fileSize / static_cast<long long>(header.pageSize), 0xFFFFFF + 1LL))),
+          key_(header.key) {}
+    std::uint32_t pages() const { return pages_; }
+    std::size_t pageSize() const { return size_; }
+    bool exists(std::uint32_t number) const { return number < pages_; }
+    bool read(std::uint32_t number, std::vector<unsigned char>& into) const {
+        into.resize(size_);
+        if (!exists(number) ||
+            ::pread(fd_, into.data(), size_, off_t(number) * off_t(size_)) != ssize_t(size_)) {
+            return false;
+        }
+        jet::decodePage(into, number, key_);
+        return true;
+    }
+
+private:
+    int fd_;
+    std::size_t size_;
+    std::uint32_t pages_;
+    std::uint32_t key_;
+};
+
+std::string pageText(std::uint32_t number) {
+    return "page " + std::to_string(number);
+}
+
 class Reader {
 public:
-    Reader(MdbHandle* mdb, const jet::FileHeader& header, long fileSize)
-        : mdb_(mdb), jet3_(header.magic == jet::Magic::Jet3), pageSize_(header.pageSize),
-          pages_(fileSize / long(header.pageSize)), codePage_(header.codePage) {}
+    Reader(const jet::FileHeader& header, const PageFile& file)
+        : jet3_(header.magic == jet::Magic::Jet3), file_(file), pageSize_(header.pageSize),
+          codePage_(header.codePage) {}
 
-    // Writes one table; false when its rows cannot be made out.
-    bool writeTable(MdbTableDef* table, Output& out) {
-        if (mdb_read_columns(table) == nullptr) {
+    // Why the last table could not be read whole.
+    const std::string& damage() const { return damage_; }
+
+    // The pages of a table's definition, of its usage map, and the data pages the map lists:
+    // all within the file and of their kind. False (with damage()) otherwise.
+    bool checkTable(std::uint32_t definition, std::vector<std::uint32_t>& dataPages) {
+        std::vector<unsigned char> page;
+        std::vector<unsigned char> first;
+        std::uint32_t at = definition;
+        // Page 0 is the header: as a first definition page it is damage, as a next one the end.
+        for (std::uint32_t hops = 0; hops == 0 || at != 0; ++hops) {
+            if (hops > file_.pages()) {
+                return fail("its definition pages go round in a circle");
+            }
+            if (!pageOfKind(at, jet::pageDefinition, "its definition", page)) {
+                return false;
+            }
+            if (hops == 0) {
+                first = page;
+            }
+            at = readLittleEndian<std::uint32_t>(page.data() + 4);
+        }
+        // The usage map: a row on a data page, pointed at from the definition.
+        const std::size_t mapAt = jet3_ ? 35 : 55;
+        const auto mapRow = jet::rowPointer(readLittleEndian<std::uint32_t>(first.data() + mapAt));
+        std::vector<unsigned char> mapPage;
+        const auto slot = findRow(mapRow, mapPage, std::nullopt, "its usage map");
+        if (!slot) {
             return false;
+        }
+        const auto map = jet::Bytes(mapPage).subspan(slot->start, slot->size);
+        if (map.size() < 5) {
+            return fail("its usage map is cut short");
+        }
+        dataPages.clear();
+        const auto addPage = [&](std::uint64_t number) {
+            if (number >= file_.pages()) {
+                return fail("its data " +
+                            pageText(std::uint32_t(std::min<std::uint64_t>(number, 0xFFFFFFFF))) +
+                            " lies past the end of the file");
+            }
+            dataPages.push_back(std::uint32_t(number));
+            return true;
+        };
+        if (map[0] == 0) {
+            const std::uint64_t base = readLittleEndian<std::uint32_t>(map.data() + 1);
+            for (std::size_t bit = 0; bit < (map.size() - 5) * 8; ++bit) {
+                if ((map[5 + bit / 8] >> (bit % 8) & 1) != 0 && !addPage(base + bit)) {
+                    return false;
+                }
+            }
+        } else if (map[0] == 1) {
+            const std::size_t perPage = (pageSize_ - 4) * 8;
+            std::vector<unsigned char> bitmap;
+            for (std::size_t i = 0; 1 + 4 * i + 4 <= map.size(); ++i) {
+                const auto number = readLittleEndian<std::uint32_t>(map.data() + 1 + 4 * i);
+                if (number == 0) {
+                    continue;
+                }
+                if (!pageOfKind(number, jet::pageUsageMap, "its usage map", bitmap)) {
+                    return false;
+                }
+                for (std::size_t bit = 0; bit < perPage; ++bit) {
+                    if ((bitmap[4 + bit / 8] >> (bit % 8) & 1) != 0 &&
+                        !addPage(std::uint64_t(i) * perPage + bit)) {
+                        return false;
+                    }
+                }
+            }
+        } else {
+            return fail("its usage map is of an unknown kind");
+        }
+        // In page order, each once, as a scan reads them.
+        std::sort(dataPages.begin(), dataPages.end());
+        dataPages.erase(std::unique(dataPages.begin(), dataPages.end()), dataPages.end());
+        return true;
+    }
+
+    // Writes one table; false (with damage()) when its rows cannot be read whole.
+    bool writeTable(MdbTableDef* table, const std::vector<std::uint32_t>& dataPages, Output& out) {
+        if (mdb_read_columns(table) == nullptr) {
+            return fail("its column definitions cannot be read");
         }
         std::vector<const MdbColumn*> columns;
         std::vector<jet::ColumnLayout> layout;
@@ -160,21 +278,24 @@ public:
         if (columns.empty()) {
             return true;
         }
-        if (table->usage_map == nullptr) {
-            return false; // libmdb would follow it regardless
-        }
         const auto owner = std::uint32_t(table->entry->table_pg);
-        mdb_rewind_table(table);
         std::vector<unsigned char> page;
         std::vector<unsigned char> target;
-        for (long pages = 0; mdb_read_next_dpg(table) > 0; ++pages) {
-            if (pages > pages_) {
-                return false; // a usage map that goes round in circles
+        std::size_t rows = 0;
+        for (const std::uint32_t number : dataPages) {
+            if (!file_.read(number, page)) {
+                return fail("its data " + pageText(number) + " cannot be read");
             }
-            page.assign(mdb_->pg_buf, mdb_->pg_buf + pageSize_);
+            // A data page of another table may be left in a map; anything else is damage.
+            if (page[0] != jet::pageData) {
+                return fail("its data " + pageText(number) + " holds something else");
+            }
+            if (readLittleEndian<std::uint32_t>(page.data() + 4) != owner) {
+                continue;
+            }
             const auto slots = jet::rowSlots(page, jet3_);
             if (!slots) {
-                return false;
+                return fail("the row table of its data " + pageText(number) + " is damaged");
             }
             for (const jet::RowSlot& slot : *slots) {
                 // Deleted rows, and the data of moved rows (read through their pointers), are
@@ -182,15 +303,17 @@ public:
                 if (slot.flags & jet::rowDeleted) {
                     continue;
                 }
+                ++rows;
+                const std::string where = "row " + std::to_string(rows);
                 const std::vector<unsigned char>* in = &page;
                 jet::RowSlot row = slot;
                 for (int hop = 0; row.flags & jet::rowMoved; ++hop) {
                     if (hop == maxPointerHops || row.size < 4) {
-                        return false;
+                        return fail(where + " points to itself or is cut short");
                     }
                     const auto to =
                         jet::rowPointer(readLittleEndian<std::uint32_t>(in->data() + row.start));
-                    const auto found = findRow(to, target, owner);
+                    const auto found = findRow(to, target, owner, where);
                     if (!found) {
                         return false;
                     }
@@ -199,11 +322,14 @@ public:
                 }
                 const auto cells = jet::crackRow(*in, row.start, row.size, jet3_, variable, layout);
                 if (!cells) {
-                    return false;
+                    return fail(where + " is damaged");
                 }
                 out.add('R');
                 for (std::size_t c = 0; c < columns.size(); ++c) {
-                    const auto text = cellText(*in, columns[c], (*cells)[c]);
+                    const auto text = cellText(*in, columns[c], (*cells)[c], where);
+                    if (!damage_.empty()) {
+                        return false;
+                    }
                     if (text) {
                         out.add('V', *text);
                     } else {
@@ -218,27 +344,50 @@ public:
         return true;
     }
 
+    bool fail(std::string why) {
+        damage_ = std::move(why);
+        return false;
+    }
+    void clearDamage() { damage_.clear(); }
+
 private:
-    bool readPage(std::uint32_t number, std::vector<unsigned char>& into) {
-        if (number == 0 || long(number) >= pages_ ||
-            mdb_read_alt_pg(mdb_, number) != ssize_t(pageSize_)) {
-            return false;
+    // Page `number` into `into`, checked to be in the file and of `kind`.
+    bool pageOfKind(std::uint32_t number, unsigned char kind, const std::string& what,
+                    std::vector<unsigned char>& into) {
+        if (!file_.exists(number)) {
+            return fail(what + ": " + pageText(number) + " lies past the end of the file");
         }
-        into.assign(mdb_->alt_pg_buf, mdb_->alt_pg_buf + pageSize_);
+        if (number == 0) {
+            return fail(what + ": page 0 is the file's header");
+        }
+        if (!file_.read(number, into)) {
+            return fail(what + ": " + pageText(number) + " cannot be read");
+        }
+        if (into[0] != kind) {
+            return fail(what + ": " + pageText(number) + " holds something else");
+        }
         return true;
     }
 
-    // The row a pointer names, on a data page (owner != 0: of that table) or an LVAL page.
+    // The row a pointer names, on a data page: of the table `owner`, or of any owner when
+    // nullopt, or a long-value (LVAL) page when 0.
     std::optional<jet::RowSlot> findRow(jet::RowPointer at, std::vector<unsigned char>& page,
-                                        std::uint32_t owner) {
-        if (!readPage(at.page, page) || page[0] != 0x01) {
+                                        std::optional<std::uint32_t> owner,
+                                        const std::string& what) {
+        if (!pageOfKind(at.page, jet::pageData, what, page)) {
             return std::nullopt;
         }
-        if (owner != 0 && readLittleEndian<std::uint32_t>(page.data() + 4) != owner) {
+        const std::uint32_t pageOwner = readLittleEndian<std::uint32_t>(page.data() + 4);
+        static constexpr std::uint32_t lval = 'L' | 'V' << 8 | 'A' << 16 | std::uint32_t('L') << 24;
+        if (owner && pageOwner != (*owner == 0 ? lval : *owner)) {
+            fail(what + ": " + pageText(at.page) +
+                 (*owner == 0 ? " holds no long values" : " belongs to another table"));
             return std::nullopt;
         }
         const auto slots = jet::rowSlots(page, jet3_);
         if (!slots || at.row >= slots->size()) {
+            fail(what + ": row " + std::to_string(at.row) + " of " + pageText(at.page) +
+                 " is not there");
             return std::nullopt;
         }
         jet::RowSlot slot = (*slots)[at.row];
@@ -247,6 +396,8 @@ private:
             const std::size_t end =
                 at.row == 0 ? pageSize_ : std::min((*slots)[at.row - 1].start, pageSize_);
             if (slot.start > end || slot.start < (jet3_ ? 10u : 14u) + 2 * slots->size()) {
+                fail(what + ": row " + std::to_string(at.row) + " of " + pageText(at.page) +
+                     " is damaged");
                 return std::nullopt;
             }
             slot.size = end - slot.start;
@@ -255,10 +406,16 @@ private:
         return slot;
     }
 
-    // A Memo's bytes: inline, on one LVAL page or chained over several.
-    std::optional<std::string> longValueBytes(jet::Bytes cell) {
+    // A Memo's bytes: inline, on one LVAL page or chained over several; nullopt (with
+    // damage()) when the value is not there whole.
+    std::optional<std::string> longValueBytes(jet::Bytes cell, const std::string& what) {
         const auto value = jet::longValue(cell);
-        if (!value || value->length > maxLongValue) {
+        if (!value) {
+            fail(what + " is damaged");
+            return std::nullopt;
+        }
+        if (value->length > maxLongValue) {
+            fail(what + " is longer than " + std::to_string(maxLongValue >> 20) + " MiB");
             return std::nullopt;
         }
         if (value->kind == jet::LongValue::Inline) {
@@ -268,19 +425,25 @@ private:
         std::string bytes;
         std::vector<unsigned char> lval;
         jet::RowPointer at = value->first;
-        for (long hop = 0; bytes.size() < value->length; ++hop) {
-            const auto row = hop <= pages_ ? findRow(at, lval, 0) : std::nullopt;
+        for (std::uint32_t hop = 0; bytes.size() < value->length; ++hop) {
+            if (hop > file_.pages()) {
+                fail(what + " goes round in a circle");
+                return std::nullopt;
+            }
+            const auto row = findRow(at, lval, 0, what);
             if (!row) {
                 return std::nullopt;
             }
             const auto data = jet::Bytes(lval).subspan(row->start, row->size);
             if (value->kind == jet::LongValue::OnePage) {
                 if (data.size() < value->length) {
+                    fail(what + " is cut short");
                     return std::nullopt;
                 }
                 return std::string(data.begin(), data.begin() + std::ptrdiff_t(value->length));
             }
             if (data.size() < 4) {
+                fail(what + " is cut short");
                 return std::nullopt;
             }
             const auto piece =
@@ -293,6 +456,7 @@ private:
             at = jet::rowPointer(next);
         }
         if (bytes.size() != value->length) {
+            fail(what + " is cut short");
             return std::nullopt;
         }
         return bytes;
@@ -303,7 +467,8 @@ private:
     }
 
     std::optional<std::string> cellText(const std::vector<unsigned char>& page,
-                                        const MdbColumn* col, const jet::CellSpan& cell) {
+                                        const MdbColumn* col, const jet::CellSpan& cell,
+                                        const std::string& row) {
         // A Boolean is held in the null mask itself: a clear bit is False.
         if (col->col_type == MDB_BOOL) {
             return std::string(cell.null ? "False" : "True");
@@ -335,20 +500,16 @@ private:
         case MDB_TEXT:
             return text(bytes);
         case MDB_MEMO:
-            if (const auto data = longValueBytes(bytes)) {
+            if (const auto data = longValueBytes(bytes, "the Memo value in " + row + ", column \"" +
+                                                            col->name + "\"")) {
                 return text(
                     jet::Bytes(reinterpret_cast<const unsigned char*>(data->data()), data->size()));
             }
             return std::nullopt;
         case MDB_DATETIME:
             if (need(8)) {
-                char* s = mdb_col_to_string(mdb_, const_cast<unsigned char*>(page.data()),
-                                            int(cell.start), col->col_type, int(cell.size));
-                if (s != nullptr) {
-                    std::string out(s);
-                    g_free(s);
-                    return out;
-                }
+                const double days = readLittleEndian<double>(p);
+                return jet::dateText(days).value_or(numberToText(days));
             }
             return std::nullopt;
         default:
@@ -356,33 +517,35 @@ private:
         }
     }
 
-    MdbHandle* mdb_;
     bool jet3_;
+    const PageFile& file_;
     std::size_t pageSize_;
-    long pages_;
     CodePage codePage_;
+    std::string damage_;
 };
 
-std::string headOf(const char* path) {
+std::string headOf(int fd) {
     std::string head(jet::headerBytes, '\0');
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) {
-        return {};
-    }
-    head.resize(std::fread(head.data(), 1, head.size(), f));
-    std::fclose(f);
+    const ssize_t n = ::pread(fd, head.data(), head.size(), 0);
+    head.resize(n > 0 ? std::size_t(n) : 0);
     return head;
 }
 
-long sizeOf(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) {
-        return -1;
+// The catalogue entry of a table, found as libmdb finds it (ASCII case ignored).
+MdbCatalogEntry* catalogueEntry(MdbHandle* mdb, const char* name) {
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && g_ascii_strcasecmp(entry->object_name, name) == 0) {
+            return entry;
+        }
     }
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    std::fclose(f);
-    return size;
+    return nullptr;
+}
+
+int finish(Output& out, char tag, const std::string& payload) {
+    out.add(tag, payload);
+    out.finish();
+    return 0;
 }
 
 } // namespace
@@ -400,51 +563,75 @@ int main(int argc, char** argv) {
 
     Output out(channel);
     if (argc < 2) {
-        out.add('F', "no file given");
-        out.finish();
+        finish(out, 'F', "no file given");
         return 2;
     }
-    const jet::FileHeader header = jet::readFileHeader(headOf(argv[1]));
+    const int fd = open(argv[1], O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0) {
+        return finish(out, 'F', "it cannot be opened for reading");
+    }
+    const jet::FileHeader header = jet::readFileHeader(headOf(fd));
     if (header.pageSize == 0) {
-        out.add('F', "it is not an Access 97-2003 (Jet) database");
-        out.finish();
-        return 0;
+        return finish(out, 'F', "it is not an Access 97-2003 (Jet) database");
     }
-    // Jet files are made of whole pages; anything else was cut short or padded.
-    const long size = sizeOf(argv[1]);
-    if (size <= 0 || size % long(header.pageSize) != 0) {
-        out.add('F', "it is damaged (its length is not a whole number of Jet pages)");
-        out.finish();
-        return 0;
+    const long long size = status.st_size;
+    if (size < static_cast<long long>(header.pageSize) * 3) {
+        return finish(out, 'F',
+                      "it is damaged or incomplete: " + std::to_string(size) +
+                          " bytes, too short for even its table catalogue");
     }
-    if (header.key != 0) {
-        out.add('F', "it is encoded (Access's \"Encrypt Database\"); decode it in Access "
-                     "(Tools, Security, Decrypt Database) and try again");
-        out.finish();
-        return 0;
+    if (header.password) {
+        return finish(out, 'F',
+                      "it is protected by a database password, and the program asks for none; "
+                      "remove the password in Access (open the file with \"Open Exclusive\", "
+                      "then Tools, Security, Unset Database Password) and try again");
     }
+    // Jet files are made of whole pages: a file that ends inside one was cut short. What lies
+    // wholly before the cut is read; every table that needs a page after it is named.
+    if (size % static_cast<long long>(header.pageSize) != 0) {
+        out.add('W', "its length, " + std::to_string(size) + " bytes, is not a whole number of " +
+                         std::to_string(header.pageSize) + "-byte pages: it was cut short");
+    }
+    const PageFile file(fd, header, size);
     MdbHandle* mdb = mdb_open(argv[1], MDB_NOFLAGS); // read-only
     if (mdb == nullptr) {
-        out.add('F', "libmdb cannot open it");
-        out.finish();
-        return 0;
+        return finish(out, 'F', "libmdb cannot open it");
     }
-    Reader reader(mdb, header, size);
-    if (mdb_read_catalog(mdb, MDB_TABLE) == nullptr) {
+    Reader reader(header, file);
+    std::vector<std::uint32_t> pages;
+    if (!reader.checkTable(2, pages)) {
+        out.add('F', "it is damaged or incomplete: its table catalogue cannot be read (" +
+                         reader.damage() + ")");
+    } else if (mdb_read_catalog(mdb, MDB_TABLE) == nullptr) {
         out.add('F', "its table catalogue cannot be read");
     } else {
         for (int i = 2; i < argc; ++i) {
-            MdbTableDef* table = mdb_read_table_by_name(mdb, argv[i], MDB_TABLE);
-            if (table == nullptr) {
+            MdbCatalogEntry* entry = catalogueEntry(mdb, argv[i]);
+            if (entry == nullptr) {
                 out.add('M', argv[i]);
                 continue;
             }
-            const bool ok = reader.writeTable(table, out);
-            mdb_free_tabledef(table);
-            if (!ok) {
-                out.add('F', std::string("the rows of table \"") + argv[i] +
-                                 "\" cannot be read (the file may be damaged)");
+            reader.clearDamage();
+            MdbTableDef* table = nullptr;
+            const std::size_t mark = out.mark();
+            bool ok = reader.checkTable(std::uint32_t(entry->table_pg), pages);
+            if (ok) {
+                table = mdb_read_table(entry);
+                ok = table != nullptr ? reader.writeTable(table, pages, out)
+                                      : reader.fail("its definition cannot be read");
+            }
+            if (table != nullptr) {
+                mdb_free_tabledef(table);
+            }
+            if (!ok && reader.damage().empty()) {
+                out.add('F', "it holds more than " + std::to_string(maxOutput >> 20) +
+                                 " MiB of values (the file may be damaged)");
                 break;
+            }
+            if (!ok) {
+                out.rollback(mark);
+                out.add('D', jet::damagePayload(argv[i], reader.damage()));
             }
         }
     }

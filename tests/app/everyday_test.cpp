@@ -19,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDrag>
+#include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -385,10 +386,34 @@ private slots:
         QVERIFY(box->toolTip().startsWith(saying));
     }
 
-    // Without a database every field says that none could be opened, and why.
-    void withoutDatabaseFieldsSayNoneCouldBeOpened() {
+    // Without a database here the pages show the copy that came with the program (the one the
+    // build puts beside it), and the one message says so and where it lies.
+    void withoutDatabaseHereTheCopyBesideTheProgramIsShown() {
         window_.reset();
         openWindowWithEveryPage(withoutDatabase_.path());
+        QCOMPARE(window_->startupErrors().size(), 1);
+        const QString said = window_->startupErrors().front();
+        QVERIFY2(said.contains(QStringLiteral("was not found")), qPrintable(said));
+        QVERIFY2(said.contains(
+                     QStringLiteral("The look-up pages show the copy beside the program, "
+                                    "from the folder \"%1\" (read-only).")
+                         .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()))),
+                 qPrintable(said));
+        auto* field = child<QLineEdit>("txtTrussW");
+        QVERIFY(!field->text().isEmpty());
+        QVERIFY2(!field->toolTip().startsWith(QStringLiteral("No value")),
+                 qPrintable(field->toolTip()));
+    }
+
+    // With no usable database every field says that none could be opened, and why.
+    void unusableDatabaseFieldsSayNoneCouldBeOpened() {
+        window_.reset();
+        QTemporaryDir unusable;
+        QFile text(unusable.filePath("Tolvane-Kestrix.mdb"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a database\n");
+        text.close();
+        openWindowWithEveryPage(unusable.path());
         QCOMPARE(window_->startupErrors().size(), 1);
         const auto fields = window_->findChildren<QLineEdit*>();
         int bound = 0;
@@ -401,7 +426,7 @@ private slots:
             QVERIFY2(f->toolTip().startsWith(
                          QStringLiteral("No value: no reference database could be opened.\n")),
                      qPrintable(f->objectName() + ": " + f->toolTip()));
-            QVERIFY2(f->toolTip().contains(QStringLiteral("was not found")),
+            QVERIFY2(f->toolTip().contains(QStringLiteral("cannot be used")),
                      qPrintable(f->toolTip()));
         }
         QVERIFY(bound > 50);

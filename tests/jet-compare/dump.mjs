@@ -1,7 +1,9 @@
 // Prints every user table of a Jet file as mdb-reader reads it, as JSON:
-// {format, codePage, tables: [{name, columns: [{name, type}], rows: [[cell, ...], ...]}]}.
-// mdb-reader decodes all Access 97 text as Windows-1252; text of a file whose header names
-// another code page is decoded again from the same bytes.
+// {format, codePage, tables: [{name, columns: [{name, type}], rows: [[cell, ...], ...]}]}, a table
+// it cannot read as {name, error}. mdb-reader decodes all Access 97 text as Windows-1252; text of
+// a file whose header names another code page is decoded again from the same bytes. Dates are
+// written as the program writes them: ISO 8601, the time only when there is one.
+process.env.TZ = "UTC";
 import fs from "node:fs";
 import MDBReader from "mdb-reader";
 
@@ -42,20 +44,29 @@ function cell(value) {
     if (value === null || value === undefined) return null;
     if (typeof value === "string") return recode(value);
     if (typeof value === "bigint") return value.toString();
-    if (value instanceof Date) return value.toISOString();
+    if (value instanceof Date) {
+        return value
+            .toISOString()
+            .replace(/\.?0*Z$/, "")
+            .replace(/T00:00:00$/, "");
+    }
     if (Buffer.isBuffer(value)) return "(binary)";
     return value;
 }
 
 const reader = new MDBReader(file);
 const tables = reader.getTableNames().map((name) => {
-    const table = reader.getTable(name);
-    const columns = table.getColumns();
-    const rows = table.getData().map((row) => columns.map((c) => cell(row[c.name])));
-    return {
-        name: recode(name),
-        columns: columns.map((c) => ({ name: recode(c.name), type: c.type })),
-        rows,
-    };
+    try {
+        const table = reader.getTable(name);
+        const columns = table.getColumns();
+        const rows = table.getData().map((row) => columns.map((c) => cell(row[c.name])));
+        return {
+            name: recode(name),
+            columns: columns.map((c) => ({ name: recode(c.name), type: c.type })),
+            rows,
+        };
+    } catch (error) {
+        return { name: recode(name), error: String(error) };
+    }
 });
 process.stdout.write(JSON.stringify({ format: jet3 ? "Jet 3" : "Jet 4", codePage, tables }));

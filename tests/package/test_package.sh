@@ -109,11 +109,13 @@ mkdir "$work/jet"
 cp "$jet" "$work/jet/Tolvane-Kestrix.mdb"
 expect_clean "$work/jet"
 
-# Without a database the program reports it: the probe sees message boxes.
+# Without a database the program reports it (the probe sees message boxes) and shows the
+# installed copy, naming its folder.
 mkdir "$work/empty"
 start "$work/empty"
-[ "$status" -eq 3 ] && grep -q 'Tolvane-Kestrix.mdb' "$work/err" ||
-    { cat "$work/out" "$work/err" >&2; fail "no message without a database (status $status)"; }
+[ "$status" -eq 3 ] && grep -q 'Tolvane-Kestrix.mdb' "$work/err" &&
+    grep -q "show the copy installed with the program, from the folder \"$share\"" "$work/err" ||
+    { cat "$work/out" "$work/err" >&2; fail "no message naming the installed copy (status $status)"; }
 
 echo "package, menu entry and metainfo valid; clean starts from $(field Path), beside a Jet file"\
     "and from a database tolvane-kestrix-mkdb built"

@@ -1,7 +1,9 @@
 // Every table of every Jet fixture as the program reads it, against mdb-reader (a JavaScript
-// reader that shares no code with libmdb, run by node): row counts and every cell. mdb-reader
-// lists a moved row where its data lies, and the data of a moved-then-deleted row as a row of
-// its own; a fixture's manifest says where to expect that.
+// reader that shares no code with libmdb, run by node): row counts and every cell, in plain and
+// encoded files. mdb-reader lists a moved row where its data lies, and the data of a
+// moved-then-deleted row as a row of its own, and reads a date before 1899-12-30 with a time
+// as plain days; a fixture's manifest says where to expect that. Tables the manifest calls
+// damaged, and files with a database password (which the program refuses), are left out.
 
 #include "fixturetables.h"
 #include "jettables.h"
@@ -36,15 +38,36 @@ TEST(JetCompare, EveryFixtureReadsAsMdbReaderReadsIt) {
     ASSERT_GE(files.size(), 6);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        const auto other = fixture::parseTables(mdbReaderDump(fixtures.filePath(file)));
+        if (file.startsWith("password-")) {
+            continue;
+        }
+        auto other = fixture::parseTables(mdbReaderDump(fixtures.filePath(file)));
         ASSERT_TRUE(other);
         std::vector<fixture::JsonTable> notes;
         if (QFile manifest(fixtures.filePath(QString(file).replace(".mdb", ".json")));
             manifest.open(QIODevice::ReadOnly)) {
             notes = fixture::parseTables(manifest.readAll()).value_or(notes);
         }
+        const auto noteOf = [&](const QString& table) {
+            return std::find_if(notes.begin(), notes.end(),
+                                [&](const auto& n) { return n.name == table; });
+        };
+        // What mdb-reader reads otherwise than Access shows, as Access shows it; damaged
+        // tables out.
+        std::erase_if(*other, [&](const fixture::JsonTable& table) {
+            const auto note = noteOf(table.name);
+            return note != notes.end() && !note->damaged.isEmpty();
+        });
+        for (auto& table : *other) {
+            if (const auto note = noteOf(table.name); note != notes.end()) {
+                for (const int row : note->mdbReaderDiffers) {
+                    table.rows.at(std::size_t(row - 1)) = note->rows.at(std::size_t(row - 1));
+                }
+            }
+        }
         QStringList names;
         for (const auto& table : *other) {
+            ASSERT_EQ(table.error, QString()) << table.name.toStdString();
             names << table.name;
         }
         const ReadResult read = readDatabase(fixtures.filePath(file), names);
@@ -53,8 +76,7 @@ TEST(JetCompare, EveryFixtureReadsAsMdbReaderReadsIt) {
         for (const auto& table : *other) {
             SCOPED_TRACE(table.name.toStdString());
             ASSERT_TRUE(read.tables.contains(table.name));
-            const auto note = std::find_if(notes.begin(), notes.end(),
-                                           [&](const auto& n) { return n.name == table.name; });
+            const auto note = noteOf(table.name);
             const RecordSet& shown = read.tables.at(table.name);
             if (note != notes.end() && note->mdbReader == "storage order") {
                 EXPECT_EQ(

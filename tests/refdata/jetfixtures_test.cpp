@@ -1,12 +1,15 @@
 // The Jet fixtures made by tests/fixtures/make_fixtures.py read as Access shows them: every
 // table of each against the manifest written with it. They hold what files that were used for
 // years look like: deleted and added columns, deleted and moved rows, long Memo values, tables
-// over many pages, text beyond ASCII in both formats and in another code page.
+// over many pages, text beyond ASCII in both formats and in another code page, dates far from
+// today; files made with "Encode Database"; and tables whose page references lead past the end
+// of the file or to a page of the wrong kind, which must be named, never shown.
 
 #include "fixturetables.h"
 #include "jettables.h"
 #include "refdata/reader.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -15,11 +18,18 @@ using namespace tk::refdata;
 
 namespace {
 
-TEST(JetFixtures, EveryTableReadsAsAccessShowsIt) {
-    for (const char* name :
-         {"history-jet4", "history-jet3", "codepage-jet3", "Tolvane-Kestrix-jet3"}) {
-        SCOPED_TRACE(name);
-        QFile file(fixture::fixturePath(name) + ".json");
+const QString passwordMessage = QStringLiteral(
+    "it is protected by a database password, and the program asks for none; remove the password "
+    "in Access (open the file with \"Open Exclusive\", then Tools, Security, Unset Database "
+    "Password) and try again");
+
+TEST(JetFixtures, EveryTableReadsAsAccessShowsItOrIsNamedAsDamaged) {
+    const QDir fixtures(QStringLiteral(KESTRIX_FIXTURES_DIR));
+    const QStringList manifests = fixtures.entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_GE(manifests.size(), 9);
+    for (const QString& name : manifests) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(fixtures.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const auto manifest = fixture::parseTables(file.readAll());
         ASSERT_TRUE(manifest);
@@ -27,14 +37,28 @@ TEST(JetFixtures, EveryTableReadsAsAccessShowsIt) {
         for (const auto& table : *manifest) {
             names << table.name;
         }
-        const ReadResult read = readDatabase(fixture::fixturePath(name) + ".mdb", names);
+        const ReadResult read =
+            readDatabase(fixtures.filePath(QString(name).replace(".json", ".mdb")), names);
+        if (name.startsWith("password-")) {
+            EXPECT_EQ(read.error, passwordMessage);
+            EXPECT_TRUE(read.tables.empty());
+            continue;
+        }
         ASSERT_EQ(read.error, QString());
         EXPECT_EQ(read.missingTables, QStringList());
+        EXPECT_EQ(read.damage, QString());
+        std::vector<TableFailure> damaged;
         for (const auto& table : *manifest) {
             SCOPED_TRACE(table.name.toStdString());
+            if (!table.damaged.isEmpty()) {
+                damaged.push_back({table.name, table.damaged});
+                EXPECT_FALSE(read.tables.contains(table.name));
+                continue;
+            }
             ASSERT_TRUE(read.tables.contains(table.name));
             EXPECT_EQ(fixture::rowsMismatch(read.tables.at(table.name), table).toStdString(), "");
         }
+        EXPECT_EQ(read.failedTables, damaged);
     }
 }
 

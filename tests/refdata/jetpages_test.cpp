@@ -1,10 +1,11 @@
-// The page decoding of the Jet reader on rows made by hand: text in every Jet 4 form, and rows
-// whose bookkeeping points outside them.
+// The page decoding of the Jet reader on rows made by hand: text in every Jet 4 form, rows
+// whose bookkeeping points outside them, dates, encoded pages and the header's password.
 
 #include "refdata/jetreader/jetpages.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace tk::refdata::jet;
@@ -105,6 +106,54 @@ TEST(JetPages, RowOffsetTablesThatDoNotFitThePageAreRefused) {
     page[8] = 0xFF; // more entries than the page holds
     page[9] = 0x07;
     EXPECT_FALSE(rowSlots(page, true));
+}
+
+TEST(JetPages, DatesKeepTheirCenturyInIso8601) {
+    const struct {
+        double days;
+        const char* text;
+    } cases[] = {
+        {2184.0, "1905-12-23"},
+        {38709.0, "2005-12-23"},
+        {10652.999988425925, "1929-02-28T23:59:59"},
+        {47668.354166666664, "2030-07-04T08:30:00"},
+        {73050.5, "2099-12-31T12:00:00"},
+        {0.25, "1899-12-30T06:00:00"},
+        {-1.25, "1899-12-29T06:00:00"}, // before day 0 the time still counts forward
+        {-657434.0, "0100-01-01"},
+        {2958465.999988426, "9999-12-31T23:59:59"},
+        {38046.42743055556 + 0.25 / 86400, "2004-02-29T10:15:30.25"},
+        {38046.999999999, "2004-03-01"}, // rounds up to the next midnight
+        {0.0, "1899-12-30"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dateText(c.days), std::optional<std::string>(c.text)) << c.text;
+    }
+    for (const double outside :
+         {-657435.0, 2958466.0, 1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(dateText(outside), std::nullopt) << outside;
+    }
+}
+
+// RC4 is its own inverse: encoding a page with its key and page number and decoding it again
+// gives the page back; another page number or key gives something else; the header page and
+// a file without key are left as they are.
+TEST(JetPages, EncodedPagesDecodeWithTheKeyAndThePageNumber) {
+    ByteList page(4096);
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        page[i] = static_cast<unsigned char>(i * 7);
+    }
+    ByteList coded = page;
+    decodePage(coded, 5, 0x12345678);
+    EXPECT_NE(coded, page);
+    ByteList wrong = coded;
+    decodePage(wrong, 6, 0x12345678);
+    EXPECT_NE(wrong, page);
+    decodePage(coded, 5, 0x12345678);
+    EXPECT_EQ(coded, page);
+    decodePage(coded, 0, 0x12345678);
+    decodePage(coded, 5, 0);
+    EXPECT_EQ(coded, page);
 }
 
 } // namespace

@@ -158,10 +158,10 @@ TEST_F(Readers, FormatIsRecognisedFromTheFirstBytes) {
     const QByteArray jet4 = fileBytes(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"));
     const QByteArray jet3 = fileBytes(fixture::fixturePath("Tolvane-Kestrix-jet3.mdb"));
     // The header's settings are hidden with RC4, a stream cipher: flipping a bit of the hidden
-    // text flips the same bit of the setting, here the database key (0x3E), marking the file as
-    // encoded.
-    QByteArray encoded = jet3;
-    encoded[0x3E] = char(encoded[0x3E] ^ 0x01);
+    // text flips the same bit of the setting, here the database key (0x3E): the pages then
+    // decode to nothing sound.
+    QByteArray wrongKey = jet3;
+    wrongKey[0x3E] = char(wrongKey[0x3E] ^ 0x01);
     QByteArray ace2007 = jet4.left(4096);
     ace2007[0x14] = 2;
     QByteArray ace = jet4.left(4096);
@@ -189,12 +189,13 @@ TEST_F(Readers, FormatIsRecognisedFromTheFirstBytes) {
          "it is damaged or not an SQLite database"},
         {"jet 4, first page only", jet4.left(4096), FileFormat::Jet4, ""},
         {"jet 3, first page only", jet3.left(2048), FileFormat::Jet3, ""},
-        {"jet 3, encoded", encoded, FileFormat::Jet3,
-         "it is encoded (Access's \"Encrypt Database\"); decode it in Access"},
-        {"jet 4, cut inside a page", jet4.left(100000), FileFormat::Jet4,
-         "it is damaged (its length is not a whole number of Jet pages)"},
-        {"jet 3, cut inside a page", jet3.left(3000), FileFormat::Jet3,
-         "it is damaged (its length is not a whole number of Jet pages)"},
+        {"jet 3, encoded with another key", wrongKey, FileFormat::Jet3,
+         "it is damaged or incomplete: its table catalogue cannot be read"},
+        {"jet 4, cut inside its catalogue", jet4.left(10000), FileFormat::Jet4,
+         "it is damaged or incomplete: 10000 bytes, too short for even its table catalogue"},
+        {"jet 3, cut after its catalogue's definition", jet3.left(3 * 2048), FileFormat::Jet3,
+         "it is damaged or incomplete: its table catalogue cannot be read (its data page 3 lies "
+         "past the end of the file)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

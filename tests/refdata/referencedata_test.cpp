@@ -91,37 +91,131 @@ TEST_F(Loading, EveryFormatGivesTheSameDataSourcesWithUnnamedColumnsDropped) {
     }
 }
 
-TEST_F(Loading, MissingFileNamesTheFolderAndACopyBesideTheProgram) {
+// Without a file in the folder the program was started in, the pages show the copy that came
+// with the program (read-only), and the one message says both: what was missed where, and where
+// the shown copy lies. Without a usable copy the pages stay empty.
+TEST_F(Loading, WithoutAFileHereThePagesShowTheInstalledCopy) {
+    QTemporaryDir install;
+    ASSERT_TRUE(install.isValid());
+    const QDir root(install.path());
+    ASSERT_TRUE(root.mkpath("bin") && root.mkpath("share/tolvane-kestrix"));
+    const QString bin = QDir::toNativeSeparators(root.filePath("bin"));
+    const QString share = QDir::toNativeSeparators(root.filePath("share/tolvane-kestrix"));
     const QString start =
         QStringLiteral("The reference database \"Tolvane-Kestrix.mdb\" was not found in the folder "
                        "\"%1\", the folder the program was started in.")
             .arg(folder());
-    EXPECT_EQ(load()->errors(), QStringList{start + " The look-up pages stay empty."});
-
-    fixture::writeSqliteTwin(QDir(programDir.path()).filePath("Tolvane-Kestrix.mdb"));
-    const auto data = load();
-    EXPECT_EQ(data->errors(),
-              QStringList{start +
-                          QStringLiteral(" A copy lies beside the program in \"%1\": start the "
-                                         "program from that folder. The look-up pages stay empty.")
-                              .arg(QDir::toNativeSeparators(programDir.path()))});
+    struct Case {
+        const char* name;
+        const char* copyIn; // nullptr: none
+        const char* kind;   // "twin", "jet", "cut", "text"
+        QString message;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no copy", nullptr, "", start + " The look-up pages stay empty.", false},
+        {"copy in the share folder", "share/tolvane-kestrix", "twin",
+         start + QStringLiteral(" The look-up pages show the copy installed with the program, "
+                                "from the folder \"%1\" (read-only).")
+                     .arg(share),
+         true},
+        {"copy beside the program", "bin", "twin",
+         start + QStringLiteral(" The look-up pages show the copy beside the program, from the "
+                                "folder \"%1\" (read-only).")
+                     .arg(bin),
+         true},
+        {"a Jet copy", "share/tolvane-kestrix", "jet",
+         start + QStringLiteral(" The look-up pages show the copy installed with the program, "
+                                "from the folder \"%1\" (read-only).")
+                     .arg(share),
+         true},
+        {"a copy cut short", "share/tolvane-kestrix", "cut",
+         start + QStringLiteral(" The look-up pages show the copy installed with the program, "
+                                "from the folder \"%1\" (read-only). That copy is damaged or "
+                                "incomplete. One table could not be read; its fields stay empty: "
+                                "\"Decimal Equivlents\" (its usage map: page 70 lies past the "
+                                "end of the file).")
+                     .arg(share),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* sub : {"bin", "share/tolvane-kestrix"})
+            QFile::remove(QDir(root.filePath(sub)).filePath("Tolvane-Kestrix.mdb"));
+        const QString copy = c.copyIn != nullptr
+                                 ? QDir(root.filePath(c.copyIn)).filePath("Tolvane-Kestrix.mdb")
+                                 : QString();
+        if (QByteArray(c.kind) == "twin") {
+            fixture::writeSqliteTwin(copy);
+        } else if (QByteArray(c.kind) != "") {
+            QFile jet(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"));
+            ASSERT_TRUE(jet.open(QIODevice::ReadOnly));
+            QFile out(copy);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            const QByteArray bytes = jet.readAll();
+            out.write(QByteArray(c.kind) == "cut" ? bytes.left(69 * 4096) : bytes);
+        }
+        LoadOptions options;
+        options.programDir = root.filePath("bin");
+        const auto data = ReferenceData::load(dir.path(), options);
+        EXPECT_EQ(data->errors(), QStringList{c.message}) << data->errors().join("|").toStdString();
+        for (const auto& spec : catalogue()) {
+            SCOPED_TRACE(spec.table);
+            const bool damaged =
+                QByteArray(c.kind) == "cut" && spec.id == Table::DecimalEquivalents;
+            EXPECT_EQ(data->source(spec.id)->available(), c.shown && !damaged);
+            EXPECT_EQ(data->source(spec.id)->currentRow(), c.shown && !damaged ? 1 : 0);
+        }
+        // Never a file written beside the copy or here.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
     // By default "beside the program" is the folder of the running executable, where the build
     // puts the generated database.
     EXPECT_TRUE(
         ReferenceData::load(dir.path())
             ->errors()
             .value(0)
-            .contains(QStringLiteral("A copy lies beside the program in \"%1\"")
+            .contains(QStringLiteral("show the copy beside the program, from the folder "
+                                     "\"%1\"")
                           .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()))));
-    for (const auto& spec : catalogue()) {
-        EXPECT_EQ(data->source(spec.id)->rowCount(), 0);
-        EXPECT_EQ(data->source(spec.id)->currentRow(), 0);
-        EXPECT_FALSE(data->source(spec.id)->available());
-    }
     // Moves on a source that could not be read are silent: the load already said why.
-    QSignalSpy reported(data.get(), &ReferenceData::errorReported);
-    data->source(Table::BoxWrench)->selectionStep(4);
+    const auto none = load();
+    QSignalSpy reported(none.get(), &ReferenceData::errorReported);
+    none->source(Table::BoxWrench)->selectionStep(4);
     EXPECT_EQ(reported.count(), 0);
+}
+
+// A damaged file here is named, never silently replaced by the copy that came with the program;
+// the tables it holds whole are shown.
+TEST_F(Loading, ADamagedFileHereIsNamedAndItsWholeTablesShown) {
+    fixture::writeSqliteTwin(QDir(programDir.path()).filePath("Tolvane-Kestrix.mdb"));
+    QFile jet(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"));
+    ASSERT_TRUE(jet.open(QIODevice::ReadOnly));
+    QFile out(database());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(jet.readAll().left(49 * 4096 + 100));
+    out.close();
+    const auto data = load();
+    EXPECT_EQ(
+        data->errors(),
+        QStringList{QStringLiteral(
+                        "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"%1\" is "
+                        "damaged or incomplete: its length, 200804 bytes, is not a whole number "
+                        "of 4096-byte pages: it was cut short. 6 tables could not be read; their "
+                        "fields stay empty: \"Open End Wrench\" (its usage map: page 49 lies past "
+                        "the end of the file), \"SocketDrive250\" (its definition: page 50 lies "
+                        "past the end of the file), \"SocketDrive375\" (its definition: page 54 "
+                        "lies past the end of the file), \"SocketDrive500\" (its definition: page "
+                        "58 lies past the end of the file), \"SocketDrive750\" (its definition: "
+                        "page 63 lies past the end of the file), \"Decimal Equivlents\" (its "
+                        "definition: page 67 lies past the end of the file). A copy lies beside "
+                        "the program in \"%2\": start the program from that folder, or copy the "
+                        "file from there.")
+                        .arg(folder(), QDir::toNativeSeparators(programDir.path()))});
+    EXPECT_TRUE(data->source(Table::BoxWrench)->available());
+    EXPECT_EQ(data->source(Table::BoxWrench)->rowCount(), 25);
+    EXPECT_FALSE(data->source(Table::OpenEndWrench)->available());
+    EXPECT_EQ(data->source(Table::OpenEndWrench)->rowCount(), 0);
 }
 
 TEST_F(Loading, AFileThatIsNoDatabaseIsNamed) {

@@ -27,6 +27,11 @@ std::optional<std::vector<JsonTable>> parseTables(const QByteArray& json) {
         }
         table.mdbReader = o.value("mdbReader").toString(table.mdbReader);
         table.orphanRows = o.value("orphanRows").toInt();
+        for (const QJsonValue& r : o.value("mdbReaderDiffers").toArray()) {
+            table.mdbReaderDiffers.push_back(r.toInt());
+        }
+        table.damaged = o.value("damaged").toString();
+        table.error = o.value("error").toString();
         out.push_back(std::move(table));
     }
     return out;
@@ -44,16 +49,13 @@ QString cellMismatch(const tk::refdata::Cell& shown, const QJsonValue& value, co
         const QString expected = value.toBool() ? "True" : "False";
         return text == expected ? QString() : differ(expected);
     }
-    if (type == "datetime") {
-        return {}; // shown in libmdb's own date format
-    }
     if (value.isNull()) {
         return shown ? differ("NULL") : QString();
     }
     if (!shown) {
         return differ(value.toVariant().toString());
     }
-    if (type == "text" || type == "memo") {
+    if (type == "text" || type == "memo" || type == "datetime") {
         return *shown == value.toString() ? QString() : differ(value.toString());
     }
     if (type == "long" || type == "integer" || type == "byte") {

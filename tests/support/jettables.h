@@ -2,7 +2,7 @@
 // Tables of a Jet fixture as JSON: a fixture's manifest (what Access shows of it, written with
 // the fixture) or another reader's dump of it. The same shape for both:
 // {"tables": [{"name", "columns": [{"name", "type"}], "rows": [[cell, ...]], "mdbReader"?,
-//  "orphanRows"?}]}.
+//  "orphanRows"?, "mdbReaderDiffers"?, "damaged"?, "error"?}]}.
 
 #include "refdata/recordset.h"
 
@@ -25,13 +25,19 @@ struct JsonTable {
     // with the data of `orphanRows` moved-then-deleted rows as rows of their own).
     QString mdbReader = QStringLiteral("exact");
     int orphanRows = 0;
+    // Rows (from 1) that mdb-reader reads otherwise than Access shows them.
+    std::vector<int> mdbReaderDiffers;
+    // A table that cannot be read whole: what the reader says of it; or the other reader's error.
+    QString damaged;
+    QString error;
 };
 
 // nullopt when the text is not such JSON.
 std::optional<std::vector<JsonTable>> parseTables(const QByteArray& json);
 
-// Empty when the program's cell shows `value` of a column of `type`: text exactly, integers as
-// their digits, Double and Single by value, Boolean as True/False, NULL as NULL. A column the
+// Empty when the program's cell shows `value` of a column of `type`: text and dates (ISO 8601)
+// exactly, integers as their digits, Double and Single by value, Boolean as True/False, NULL as
+// NULL. A column the
 // look-up pages cannot show as text (OLE, binary) must show nothing. Else what differs.
 QString cellMismatch(const tk::refdata::Cell& shown, const QJsonValue& value, const QString& type);
 

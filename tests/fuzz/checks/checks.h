@@ -22,8 +22,8 @@ std::string checkCalculators(std::string_view input);
 // whole and loaded as the program loads it.
 std::string checkSqlite(std::string_view input, const QString& dir);
 
-// `input` behind a Jet 4 header (Jet 3 when its version byte is 0), padded to whole pages, read
-// through the child `reader`.
+// `input` behind a Jet 4 header (Jet 3 when its version byte is 0), padded to whole pages
+// unless its first byte is odd, read through the child `reader`.
 std::string checkJet(std::string_view input, const QString& dir, const QString& reader);
 
 // `input` as the Jet reader's output stream.

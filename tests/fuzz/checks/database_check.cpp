@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace tk::fuzz {
 namespace {
 
@@ -30,18 +32,28 @@ QString writeDatabase(const QString& dir, const QByteArray& bytes) {
     return path;
 }
 
-// A message, or each requested table exactly once (read or missing).
+// A message, or each requested table exactly once (read, missing, or named as damaged with a
+// reason).
 std::string checkRead(const ReadResult& read, const QStringList& tables) {
     if (!read.error.isEmpty()) {
         return read.error.trimmed().isEmpty() ? "a blank error message" : std::string();
     }
     for (const QString& table : tables) {
         const bool found = read.tables.contains(table);
-        if (int(found) + read.missingTables.count(table) != 1) {
-            return "table \"" + table.toStdString() + "\" is not exactly once read or missing";
+        const auto failed = std::count_if(read.failedTables.begin(), read.failedTables.end(),
+                                          [&](const TableFailure& f) { return f.table == table; });
+        if (int(found) + read.missingTables.count(table) + int(failed) != 1) {
+            return "table \"" + table.toStdString() +
+                   "\" is not exactly once read, missing or damaged";
         }
     }
-    if (read.tables.size() + std::size_t(read.missingTables.size()) != std::size_t(tables.size())) {
+    for (const TableFailure& failure : read.failedTables) {
+        if (failure.detail.trimmed().isEmpty()) {
+            return "a damaged table without a reason";
+        }
+    }
+    if (read.tables.size() + std::size_t(read.missingTables.size()) + read.failedTables.size() !=
+        std::size_t(tables.size())) {
         return "tables that were not asked for";
     }
     return {};
@@ -89,8 +101,12 @@ std::string checkJet(std::string_view input, const QString& dir, const QString& 
         QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 0x14) + (jet3 ? '\x00' : '\x01');
     const qsizetype page = jet3 ? 2048 : 4096;
     QByteArray bytes = header + QByteArray(input.data(), qsizetype(input.size())).mid(0x15);
-    // Whole pages, so libmdb gets to read every input rather than the length check refusing it.
-    bytes.append((page - bytes.size() % page) % page, '\0');
+    // The first byte (the header replaces it) chooses the length: even, padded to whole pages as
+    // a sound file is; odd, kept as it is, a file cut short anywhere.
+    const bool cutShort = !input.empty() && (static_cast<unsigned char>(input[0]) & 1) != 0;
+    if (!cutShort) {
+        bytes.append((page - bytes.size() % page) % page, '\0');
+    }
     ReadOptions options;
     options.jetReader = reader;
     options.jetTimeoutMs = 2000;

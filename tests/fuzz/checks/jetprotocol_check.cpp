@@ -26,6 +26,12 @@ std::string encode(const Decoded& d) {
             }
         }
     }
+    for (const auto& damage : d.damaged) {
+        appendRecord(out, 'D', damagePayload(damage.table, damage.detail));
+    }
+    if (!d.fileDamage.empty()) {
+        appendRecord(out, 'W', d.fileDamage);
+    }
     if (!d.fatal.empty()) {
         appendRecord(out, 'F', d.fatal);
     }
@@ -34,7 +40,8 @@ std::string encode(const Decoded& d) {
 }
 
 bool same(const Decoded& a, const Decoded& b) {
-    return a.missing == b.missing && a.fatal == b.fatal && a.tables == b.tables;
+    return a.missing == b.missing && a.fatal == b.fatal && a.tables == b.tables &&
+           a.damaged == b.damaged && a.fileDamage == b.fileDamage;
 }
 
 } // namespace
