@@ -107,9 +107,6 @@ std::string describe(const Problem& p) {
     case ProblemKind::TableMissing:
         return "The table " + quoted(p.table) + " is missing from the " + database(p) +
                "; its fields stay empty.";
-    case ProblemKind::TableDamaged:
-        return "The table " + quoted(p.table) + " of the " + database(p) +
-               " cannot be read: " + p.detail + "; its fields stay empty.";
     case ProblemKind::ColumnMissing:
         return "The table " + quoted(p.table) + " of the " + database(p) + " has no column " +
                quoted(p.column) + "; its fields stay empty.";

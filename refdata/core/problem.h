@@ -19,7 +19,6 @@ enum class ProblemKind {
     FileDamaged,   // the file is damaged or incomplete: `damage` says how, `failedTables` which
                    // tables could not be read
     TableMissing,  // `table` is not in the file
-    TableDamaged,  // `table` is there but cannot be read; `detail` says why
     ColumnMissing, // `table` lacks `column`
     NoRow,         // a move to `row` of `table`, which holds `rows` rows
     Overflow,      // list index `row` of `table`'s size list has no 16-bit row number

@@ -173,9 +173,21 @@ TEST(Problems, WordedForEveryKind) {
     unusableWithCopy.copy = {"/opt/kx/share", false};
     Problem table = problem(ProblemKind::TableMissing);
     table.table = "SocketDrive750";
-    Problem damaged = problem(ProblemKind::TableDamaged);
-    damaged.table = "Box Wrench";
-    damaged.detail = "a page of it lies past the end of the file";
+    Problem damaged = problem(ProblemKind::FileDamaged);
+    damaged.failedTables = {{"Box Wrench", "its data page 70 lies past the end of the file"}};
+    Problem damagedTwo = damaged;
+    damagedTwo.damage = "it was cut short";
+    damagedTwo.failedTables.push_back({"SocketDrive750", "its usage map cannot be read"});
+    damagedTwo.copy = {"/opt/kx/share", false};
+    Problem cutWhole = problem(ProblemKind::FileDamaged);
+    cutWhole.damage = "it was cut short";
+    Problem copyShown = missingWithCopy;
+    copyShown.copyShown = true;
+    Problem copyDamaged = copyShown;
+    copyDamaged.copy.besideProgram = false;
+    copyDamaged.failedTables = damaged.failedTables;
+    Problem copyUnusable = missingWithCopy;
+    copyUnusable.detail = "it is empty";
     Problem column = problem(ProblemKind::ColumnMissing);
     column.table = "Box Wrench";
     column.column = "C";
@@ -215,10 +227,34 @@ TEST(Problems, WordedForEveryKind) {
         {"missing table", table,
          "The table \"SocketDrive750\" is missing from the reference database "
          "\"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\"; its fields stay empty."},
-        {"damaged table", damaged,
-         "The table \"Box Wrench\" of the reference database \"Tolvane-Kestrix.mdb\" in the "
-         "folder \"/home/u/kx\" cannot be read: a page of it lies past the end of the file; its "
-         "fields stay empty."},
+        {"damaged file, one table", damaged,
+         "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is damaged "
+         "or incomplete. One table could not be read; its fields stay empty: \"Box Wrench\" (its "
+         "data page 70 lies past the end of the file)."},
+        {"damaged file, two tables and a note, the installed copy", damagedTwo,
+         "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is damaged "
+         "or incomplete: it was cut short. 2 tables could not be read; their fields stay empty: "
+         "\"Box Wrench\" (its data page 70 lies past the end of the file), \"SocketDrive750\" "
+         "(its usage map cannot be read). The copy installed with the program lies in "
+         "\"/opt/kx/share\": start the program from that folder, or copy the file from there."},
+        {"cut short, every table whole", cutWhole,
+         "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is damaged "
+         "or incomplete: it was cut short; every table could still be read whole."},
+        {"missing file, the copy beside the program shown", copyShown,
+         "The reference database \"Tolvane-Kestrix.mdb\" was not found in the folder "
+         "\"/home/u/kx\", the folder the program was started in. The look-up pages show the copy "
+         "beside the program, from the folder \"/opt/kx/bin\" (read-only)."},
+        {"missing file, the installed copy shown and damaged", copyDamaged,
+         "The reference database \"Tolvane-Kestrix.mdb\" was not found in the folder "
+         "\"/home/u/kx\", the folder the program was started in. The look-up pages show the copy "
+         "installed with the program, from the folder \"/opt/kx/bin\" (read-only). That copy is "
+         "damaged or incomplete. One table could not be read; its fields stay empty: \"Box "
+         "Wrench\" (its data page 70 lies past the end of the file)."},
+        {"missing file, the copy unusable too", copyUnusable,
+         "The reference database \"Tolvane-Kestrix.mdb\" was not found in the folder "
+         "\"/home/u/kx\", the folder the program was started in. The copy beside the program, in "
+         "the folder \"/opt/kx/bin\", cannot be used either: it is empty. The look-up pages stay "
+         "empty."},
         {"missing column", column,
          "The table \"Box Wrench\" of the reference database \"Tolvane-Kestrix.mdb\" in the "
          "folder \"/home/u/kx\" has no column \"C\"; its fields stay empty."},
@@ -248,11 +284,15 @@ TEST(Problems, TheOneABlankFieldIsAbout) {
     column.column = "C";
     Problem noRow = problem(ProblemKind::NoRow);
     noRow.table = "SocketDrive750";
-    const std::vector<Problem> problems{noRow, column, table};
+    Problem damaged = problem(ProblemKind::FileDamaged);
+    damaged.failedTables = {{"Open End Wrench", "its usage map cannot be read"}};
+    const std::vector<Problem> problems{noRow, column, table, damaged};
     EXPECT_EQ(problemFor(problems, "SocketDrive750", "Ks4", false), &problems[2]);
     EXPECT_EQ(problemFor(problems, "Box Wrench", "C", true), &problems[1]);
     EXPECT_EQ(problemFor(problems, "Box Wrench", "D", true), nullptr);
     EXPECT_EQ(problemFor(problems, "SocketDrive750", "Ks4", true), nullptr);
+    // A table a damaged file could not give: the file's problem, which names it.
+    EXPECT_EQ(problemFor(problems, "Open End Wrench", "Aoew", false), &problems[3]);
     // A table not read for a reason of the whole file: the first problem.
     const std::vector<Problem> whole{file};
     EXPECT_EQ(problemFor(whole, "Box Wrench", "C", false), &whole[0]);
