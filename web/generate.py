@@ -22,6 +22,8 @@ import sys
 import urllib.request
 import xml.etree.ElementTree as ET
 
+import touchlayout
+
 # Which .ui files make up each page of the tab control, by the page's objectName. The decimal
 # table's panel lies over the left half of the converters' page.
 PAGE_FILES = {
@@ -277,7 +279,8 @@ class PageWriter:
                     f'<span>{esc(p.get("text", ""))}</span></div>')
         if cls == "QLineEdit":
             self.focusables.append(name)
-            ro = " readonly" if p.get("readOnly") else ""
+            # Boxes to type in take numbers: a touch screen's keyboard with digits and a point.
+            ro = " readonly" if p.get("readOnly") else ' inputmode="decimal"'
             bound = ""
             if "kxDataField" in p:
                 bound = (f' data-source="{esc(p["kxDataSource"])}"'
@@ -330,7 +333,8 @@ class PageWriter:
             self.focusables.append(name)
             src = esc(p.get("kxDataSource", ""))
             return (f'<div class="kx grid" tabindex="0" role="grid" data-source="{src}"'
-                    f'{self.common(w)}{self.aria(w)}><table><tbody></tbody></table></div>')
+                    f'{self.common(w)}{self.aria(w)}><table role="presentation"><tbody role="rowgroup">'
+                    f'</tbody></table></div>')
         if cls == "tk::ui::LineShape":
             a, b = p["from"], p["to"]
             width = p.get("lineWidth", 1)
@@ -362,11 +366,13 @@ def page_html(source, spec, index, assets_used):
     writer = PageWriter(assets_used, caption_colours(source), index == 0)
     parts = []
     tabstops = []
+    roots = []
     label = spec["caption"]
     font = DEFAULT_FONT
     for rel in PAGE_FILES[spec["page"]]:
         widget, stops = parse_ui(os.path.join(source, rel))
         tabstops += stops
+        roots.append(widget)
         if widget["props"].get("kxFont"):
             font = widget["props"]["kxFont"]
         if index != 5 and widget["props"].get("accessibleName"):
@@ -376,9 +382,10 @@ def page_html(source, spec, index, assets_used):
     order = [n for n in tabstops if n in writer.focusables]
     order += [n for n in writer.focusables if n not in order]
     hidden = "" if index == 0 else " hidden"
-    return (f'<div class="page" id="{spec["page"]}" role="tabpanel" aria-label="{esc(label)}"'
+    touch = touchlayout.page_layout(roots, int(font.split()[0]))
+    return touchlayout.annotate(f'<div class="page" id="{spec["page"]}" role="tabpanel" aria-label="{esc(label)}"'
             f' aria-labelledby="tab{index}" data-focus="{" ".join(order)}"'
-            f' style="{font_style(font)}"{hidden}>\n' + "\n".join(parts) + "\n</div>")
+            f' style="{font_style(font)}"{hidden}>\n' + "\n".join(parts) + "\n</div>", touch)
 
 
 def window_html(source, specs, pages, title, link):
@@ -410,7 +417,8 @@ def window_html(source, specs, pages, title, link):
         rows.append(f'<div class="tabrow" id="SSTab1_row{r}" role="tablist" aria-label="{name}">'
                     + "".join(tabs_html) + "</div>")
     bp = banner["props"]
-    return f"""<div id="{main['name']}" class="window" role="application"
+    return f"""<main>
+<div id="{main['name']}" class="window" role="application"
  aria-label="{esc(main['props'].get('accessibleName', ''))}">
 <div id="LabelTolvane" class="kx label banner hl vt" style="{geo(banner)}{font_style(bp.get('kxFont'))}" aria-hidden="true"><span>{esc(bp['text'])}</span></div>
 <h1 class="offscreen">{esc(bp['text'])}</h1>
@@ -429,6 +437,7 @@ def window_html(source, specs, pages, title, link):
 {chr(10).join(pages)}
 </div>
 </div>
+</main>
 <div id="narrow" hidden>A wide window shows Tolvane - Kestrix best.</div>
 <div id="dialog" class="dialog-backdrop" hidden>
 <div class="dialog" role="alertdialog" aria-modal="true" aria-labelledby="dialog-title" aria-describedby="dialog-text">
@@ -472,7 +481,7 @@ def main():
     for f in sorted(assets_used):
         shutil.copyfile(os.path.join(source, "assets", f), os.path.join(out, "assets", f))
     web = os.path.join(source, "web", "src")
-    for f in ("kestrix.css", "kestrix.js"):
+    for f in ("kestrix.css", "kestrix.js", "touch.css", "touch.js"):
         shutil.copyfile(os.path.join(web, f), os.path.join(out, f))
     shutil.copyfile(args.core, os.path.join(out, "core.js"))
     # Data as a script, not JSON: a page opened from a file: address may not fetch.
@@ -489,10 +498,14 @@ def main():
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>{esc(window_title)}</title>
+<meta name="theme-color" content="#000080">
 <link rel="icon" href="assets/icon.svg" type="image/svg+xml">
+<link rel="apple-touch-icon" href="assets/icon-192.png">
 <link rel="stylesheet" href="kestrix.css">
+<link rel="stylesheet" href="touch.css">
 <script src="data.js" defer></script>
 <script src="kestrix.js" defer></script>
+<script src="touch.js" defer></script>
 </head>
 <body>
 {body}
