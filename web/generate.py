@@ -207,6 +207,24 @@ def font_style(spec):
     return css
 
 
+WINDOW_GREY = (192, 192, 192)
+
+
+def luminance(rgb):
+    lin = [c / 255 / 12.92 if c <= 10 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in rgb]
+    return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+
+def legible(colour):
+    """The colour, darkened as little as needed for text to stand out 4.5:1 from the window's
+    grey (the desktop's pure red captions reach only 2.2:1)."""
+    rgb = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    grey = luminance(WINDOW_GREY)
+    while (grey + 0.05) / (luminance(rgb) + 0.05) < 4.5:
+        rgb = [c * 0.98 for c in rgb]
+    return "#%02x%02x%02x" % tuple(round(c) for c in rgb)
+
+
 def align_classes(alignment, default):
     a = alignment or default
     h = "l"
@@ -246,7 +264,7 @@ class PageWriter:
         if "kxFont" in p:
             style += font_style(p["kxFont"])
         if "kxColor" in p:
-            style += f"color:{p['kxColor']};"
+            style += f"color:{legible(p['kxColor'])};"
         style += extra_style
         attrs = f' id="{esc(w["name"])}" style="{style}"'
         if p.get("visible") is False:
@@ -313,7 +331,7 @@ class PageWriter:
             title = esc(p.get("title", ""))
             inner = "\n".join(self.widget(c, group=name) for c in w["children"])
             colour = p.get("kxColor") or self.colours.get(name)
-            style_title = font_style(p.get("kxFont")) + (f"color:{colour};" if colour else "")
+            style_title = font_style(p.get("kxFont")) + (f"color:{legible(colour)};" if colour else "")
             radios = any(c["class"] == "QRadioButton" for c in w["children"])
             role = "radiogroup" if radios else "group"
             return (f'<div role="{role}" class="kx group"{self.common(w)}'

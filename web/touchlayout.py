@@ -42,6 +42,17 @@ def font_px(w, inherited):
     return int(spec.split()[0]) if spec else inherited
 
 
+PHONE_WIDTH = 366  # CSS px a phone upright gives a page's drawing
+MIN_FONT = 12      # px: text on a drawing is never drawn smaller (touch.css)
+
+
+def text_width(w, font, picture_width):
+    """About how wide a label's text is on the drawing's scale on a phone, where it is largest."""
+    scale = min(1, PHONE_WIDTH / picture_width)
+    px = max(MIN_FONT, font_px(w, font) * scale)
+    return len(w["props"].get("text", "")) * px * 0.6 / scale
+
+
 class Layout:
     def __init__(self):
         self.attrs = {}   # element name -> (data-t, {custom property: value})
@@ -107,12 +118,16 @@ def plan(children, layout, font, row=1):
             continue
         home = next((f for f in figures if overlaps(r, f[1])), None)
         # Sentences (word-wrapped labels) read better beside the controls than on the drawing.
+        # A frame round other controls means nothing once they have moved out of it.
+        if cls == "tk::ui::RectShape":
+            layout.mark(c["name"], "x")
+            continue
         if home and cls in ("QLabel",) + DECOR and not c["props"].get("wordWrap"):
             c["_figure"] = home[0]["name"]
             continue
         if cls == "QLabel":
             head = next((g for g in grids if g[1][0] - 8 <= r[0] and r[0] + r[2] <= g[1][0] + g[1][2] + 8
-                         and 0 <= g[1][1] - (r[1] + r[3]) <= 40), None)
+                         and -8 <= g[1][1] - (r[1] + r[3]) <= 40), None)
             if head:
                 layout.heads.setdefault(head[0]["name"], []).append((r[0], c["props"].get("text", "")))
                 layout.mark(c["name"], "x")
@@ -174,12 +189,15 @@ def plan(children, layout, font, row=1):
                      "fk": f"{font_px(o, font) / pw:.5f}"}
             if o["class"] == "QLabel":
                 # Text drawn larger than the drawing's scale (never below 12 px) grows away
-                # from the nearer edge of the drawing, or both ways when centred.
+                # from the edge of the drawing it would cross, or both ways when centred.
                 align = o["props"].get("alignment", "")
                 props["fw"] = pc(w) if o["props"].get("wordWrap") else "auto"
+                est = text_width(o, font, pw)
+                left_ok = x - px + max(0 if o["props"].get("kxAutoSize") else w, est) <= pw
+                right_ok = x + w - est >= px
                 if "AlignHCenter" in align or align.endswith("AlignCenter") or "AlignCenter|" in align:
                     props.update(fx=pc(x - px + w / 2), ft="-50%")
-                elif "AlignRight" in align or (x - px + w / 2 > pw / 2 and not o["props"].get("kxAutoSize")):
+                elif ("AlignRight" in align and right_ok) or (not left_ok and right_ok):
                     props.update(fx="0%", fr=pc(px + pw - x - w), fj="end")
             if o["class"] in DECOR:
                 props["fa"] = f"{w} / {h}"

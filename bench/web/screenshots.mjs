@@ -28,9 +28,15 @@ for (const zoom of zooms) {
       await page.click(`#tab${i}`);
       await page.waitForTimeout(50);
       const file = path.join(out, `web-tab${i}-${zoom.name}.png`);
-      // Touch screens: the whole page, as a finger scrolls through it.
-      await page.screenshot({ path: file, fullPage: !!zoom.touch });
-      // Cut off: any part of the window outside the viewport (sideways, on touch screens).
+      // Touch screens: the whole page, as a finger scrolls through it (a screen as tall as the
+      // page: Chromium's own full-page capture drops the touch emulation).
+      if (zoom.touch) {
+        const height = await page.evaluate(() => document.documentElement.scrollHeight);
+        await page.setViewportSize({ width: zoom.options.viewport.width, height: Math.max(height, zoom.options.viewport.height) });
+      }
+      await page.screenshot({ path: file });
+      if (zoom.touch) await page.setViewportSize(zoom.options.viewport);
+      // Cut off: any part of the window outside the viewport (on touch screens: sideways).
       const cut = await page.evaluate((touch) => {
         const r = document.getElementById("FormMainTolvane_Kestrix").getBoundingClientRect();
         if (touch) return document.documentElement.scrollWidth > innerWidth;
