@@ -1,12 +1,12 @@
 #include "app/formmain.h"
 
-#include "app/tabcontrol.h"
 #include "refdata/referencedata.h"
 #include "ui/accessible.h"
 #include "ui/controls.h"
 #include "ui/design.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 #include "ui_formmain.h"
 
 #include "calc/pages/converterspage.h"
@@ -157,7 +157,7 @@ FormMainTolvane_Kestrix::FormMainTolvane_Kestrix(QWidget* parent)
 
 FormMainTolvane_Kestrix::~FormMainTolvane_Kestrix() = default;
 
-TabControl* FormMainTolvane_Kestrix::tabs() const {
+ui::TabControl* FormMainTolvane_Kestrix::tabs() const {
     return ui_->SSTab1;
 }
 
@@ -167,7 +167,7 @@ QStringList FormMainTolvane_Kestrix::startupErrors() const {
 
 void FormMainTolvane_Kestrix::createPages() {
     using Design = refdata::LookupPage::Design;
-    TabControl* tabs = ui_->SSTab1;
+    ui::TabControl* tabs = ui_->SSTab1;
     for (std::size_t i = 0; i < kPageSpecs.size(); ++i) {
         const PageSpec& spec = kPageSpecs[i];
         QWidget* page = nullptr;

@@ -14,9 +14,11 @@ namespace tk::refdata {
 class ReferenceData;
 }
 
-namespace tk::app {
-
+namespace tk::ui {
 class TabControl;
+}
+
+namespace tk::app {
 
 class FormMainTolvane_Kestrix final : public QWidget {
     Q_OBJECT
@@ -27,7 +29,7 @@ public:
     explicit FormMainTolvane_Kestrix(QWidget* parent = nullptr);
     ~FormMainTolvane_Kestrix() override;
 
-    TabControl* tabs() const;
+    ui::TabControl* tabs() const;
     const refdata::ReferenceData* referenceData() const { return data_.get(); }
     // What went wrong reading the database at start-up; empty when all is well.
     QStringList startupErrors() const;

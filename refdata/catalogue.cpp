@@ -43,10 +43,6 @@ std::span<const TableSpec> catalogue() {
     return specs;
 }
 
-const TableSpec& tableSpec(Table table) {
-    return specs[std::size_t(table)];
-}
-
 const TableSpec* findTableSpec(QStringView dataSourceName) {
     for (const auto& spec : specs) {
         if (dataSourceName == QLatin1StringView(spec.dataSource)) {

@@ -44,7 +44,6 @@ inline constexpr char blankTable[] = "blank";
 
 // All eleven, in the order of the Table enumeration.
 std::span<const TableSpec> catalogue();
-const TableSpec& tableSpec(Table table);
 // By data-source name ("DataEnvCB_mm"); nullptr when there is none of that name.
 const TableSpec* findTableSpec(QStringView dataSourceName);
 

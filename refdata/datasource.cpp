@@ -60,14 +60,6 @@ int DataSource::columnIndex(QStringView column) const {
     return model_->records().columnIndex(column);
 }
 
-Cell DataSource::value(QStringView column) const {
-    const int c = columnIndex(column);
-    if (currentRow_ < 1 || c < 0) {
-        return std::nullopt;
-    }
-    return model_->records().value(currentRow_ - 1, c);
-}
-
 bool DataSource::setAbsolutePosition(qint32 row) {
     if (row >= 1 && row <= rowCount()) {
         currentRow_ = row;

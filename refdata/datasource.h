@@ -49,8 +49,6 @@ public:
 
     // 1-based row the bound fields show; 0 when none (empty table, failed move).
     int currentRow() const { return currentRow_; }
-    // A cell of the current row; nullopt when there is no row or the column is unknown.
-    Cell value(QStringView column) const;
 
     // Where the values of `column` come from, as the database itself says; empty when it says
     // nothing (a legacy file has no such record).

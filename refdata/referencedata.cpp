@@ -144,8 +144,6 @@ QString copyHint(const InstalledCopy& copy, bool orCopyIt) {
 
 } // namespace
 
-ReferenceData::ReferenceData(QString path) : path_(std::move(path)) {}
-
 DataSource* ReferenceData::source(QStringView dataSourceName) const {
     const TableSpec* spec = findTableSpec(dataSourceName);
     return spec != nullptr ? source(spec->id) : nullptr;
@@ -159,7 +157,7 @@ void ReferenceData::addError(const QString& message) {
 std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const LoadOptions& options) {
     const QString fileName = QString::fromLatin1(databaseFileName);
     const QString path = QDir(dir).absoluteFilePath(fileName);
-    std::unique_ptr<ReferenceData> data(new ReferenceData(path));
+    std::unique_ptr<ReferenceData> data(new ReferenceData());
     const QString folder = folderOf(path);
     const auto inDatabase = [&] {
         return QStringLiteral("the reference database \"%1\" in the folder \"%2\"")

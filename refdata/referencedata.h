@@ -33,7 +33,6 @@ public:
     // By data-source name ("DataEnvBoxWrench"); nullptr for an unknown name.
     DataSource* source(QStringView dataSourceName) const;
 
-    QString databasePath() const { return path_; }
     // Every message so far: those of the load, then those of failed selection steps.
     QStringList errors() const { return errors_; }
 
@@ -42,10 +41,9 @@ signals:
     void errorReported(const QString& message);
 
 private:
-    explicit ReferenceData(QString path);
+    ReferenceData() = default;
     void addError(const QString& message);
 
-    QString path_;
     std::array<DataSource*, tableCount> sources_{};
     QStringList errors_;
 };

@@ -11,9 +11,9 @@
 // Prints a line per measurement and "RESULT key value" lines for scripts.
 
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,7 +89,7 @@ public:
     // The page of the tab control that holds `control`, brought to the front and painted once
     // (pictures load on first show; that is not what is timed).
     QWidget* showPageOf(QWidget* control) {
-        tk::app::TabControl* tabs = window_->tabs();
+        tk::ui::TabControl* tabs = window_->tabs();
         QWidget* page = control;
         while (page != nullptr && page->parentWidget() != tabs)
             page = page->parentWidget();

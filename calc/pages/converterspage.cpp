@@ -1,6 +1,6 @@
 #include "converterspage.h"
 
-#include "converternames.h"
+#include "calc/names/converternames.h"
 #include "pagecontrols.h"
 #include "ui_converterspage.h"
 

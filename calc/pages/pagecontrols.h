@@ -5,7 +5,6 @@
 
 #include "calc/core/runner.h"
 
-#include <QRadioButton>
 #include <QString>
 
 #include <array>
@@ -16,8 +15,6 @@
 #include <string_view>
 #include <vector>
 
-class QColor;
-class QGroupBox;
 class QWidget;
 
 namespace tk::calc {
@@ -78,19 +75,6 @@ void makeResultsSelectable(QWidget* page, const std::array<std::string_view, N>&
                            std::initializer_list<Field> fields) {
     for (const Field f : fields)
         detail::makeResultSelectable(page, names.at(static_cast<std::size_t>(f)));
-}
-
-// Colours a group box's caption without colouring the controls inside it.
-void setCaptionColor(QGroupBox* box, const QColor& color);
-
-// Runs `handler` of `page` only when `button` becomes selected, so choosing the option that is
-// already chosen changes nothing.
-template <typename Page, typename Handler>
-void onSelected(QRadioButton* button, Page* page, Handler handler) {
-    QObject::connect(button, &QRadioButton::toggled, page, [page, handler](bool on) {
-        if (on)
-            (page->*handler)();
-    });
 }
 
 } // namespace tk::calc

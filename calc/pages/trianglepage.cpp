@@ -1,7 +1,8 @@
 #include "trianglepage.h"
 
+#include "calc/names/trianglenames.h"
 #include "pagecontrols.h"
-#include "trianglenames.h"
+#include "ui/optionbuttons.h"
 #include "ui_trianglepage.h"
 
 #include <QColor>
@@ -17,7 +18,7 @@ TrianglePage::TrianglePage(QWidget* parent)
                           {TriangleField::aResult, TriangleField::bResult, TriangleField::cResult,
                            TriangleField::AResult, TriangleField::BResult,
                            TriangleField::AreaResult});
-    setCaptionColor(ui_->FrameRightAng, QColor(255, 0, 0));
+    ui::setCaptionColor(ui_->FrameRightAng, QColor(255, 0, 0));
     controls_ = std::make_unique<PageControls<TriangleField>>(this, kTriangleNames);
 
     // Buttons and handlers in the order of TriangleMode.
@@ -32,7 +33,7 @@ TrianglePage::TrianglePage(QWidget* parent)
         &TrianglePage::OptRA_Sb_B_Click, &TrianglePage::OptRA_Sc_A_Click,
         &TrianglePage::OptRA_Sc_B_Click};
     for (std::size_t i = 0; i < modeButtons_.size(); ++i)
-        onSelected(modeButtons_[i], this, handlers[i]);
+        ui::onSelected(modeButtons_[i], this, handlers[i]);
     connect(ui_->CommandRightAng, &QPushButton::clicked, this,
             &TrianglePage::CommandRightAng_Click);
 }

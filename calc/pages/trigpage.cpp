@@ -1,7 +1,8 @@
 #include "trigpage.h"
 
+#include "calc/names/trignames.h"
 #include "pagecontrols.h"
-#include "trignames.h"
+#include "ui/optionbuttons.h"
 #include "ui_trigpage.h"
 
 #include <QRadioButton>
@@ -13,9 +14,9 @@ TrigPage::TrigPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::
     preparePage(this);
     makeResultsSelectable(this, kTrigNames, {AngleField::RatioResult, AngleField::AngleResult});
     controls_ = std::make_unique<PageControls<AngleField>>(this, kTrigNames);
-    onSelected(ui_->OptSine, this, &TrigPage::OptSine_Click);
-    onSelected(ui_->OptCosine, this, &TrigPage::OptCosine_Click);
-    onSelected(ui_->OptTangent, this, &TrigPage::OptTangent_Click);
+    ui::onSelected(ui_->OptSine, this, &TrigPage::OptSine_Click);
+    ui::onSelected(ui_->OptCosine, this, &TrigPage::OptCosine_Click);
+    ui::onSelected(ui_->OptTangent, this, &TrigPage::OptTangent_Click);
     connect(ui_->CommandTriFun, &QPushButton::clicked, this, &TrigPage::CommandTriFun_Click);
 }
 

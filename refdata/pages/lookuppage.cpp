@@ -22,27 +22,6 @@ namespace tk::refdata {
 
 namespace {
 
-// Each size list's Click procedure: the selection step on the list's own data source.
-struct ClickName {
-    const char* list;
-    const char* click;
-};
-constexpr ClickName kClickNames[] = {
-    {"ComboScrewData", "ComboScrewData_Click"},   {"ComboScrDatMM", "ComboScrDatMM_Click"},
-    {"ComboCB_in", "ComboCB_in_Click"},           {"ComboCB_mm", "ComboCB_mm_Click"},
-    {"ComboBoxWrench", "ComboBoxWrench_Click"},   {"CombOpenEndWrench", "CombOpenEndWrench_Click"},
-    {"ComboSDrive_250", "ComboSDrive_250_Click"}, {"ComboSDrive_375", "ComboSDrive_375_Click"},
-    {"ComboSDrive_500", "ComboSDrive_500_Click"}, {"ComboSDrive_750", "ComboSDrive_750_Click"},
-};
-
-QString clickName(const QComboBox* list) {
-    for (const ClickName& entry : kClickNames) {
-        if (list->objectName() == QLatin1StringView(entry.list))
-            return QString::fromLatin1(entry.click);
-    }
-    return {};
-}
-
 void setUp(LookupPage::Design design, QWidget* page) {
     using Design = LookupPage::Design;
     switch (design) {
@@ -101,8 +80,9 @@ void LookupPage::prepare() {
     for (QComboBox* list : lists) {
         if (!ui::namesDataSource(list))
             continue;
+        // Each list's Click is named after its event procedure: the list's name and "_Click".
         if (QObject* click = bindSizeSelector(list, sourceOf(list)))
-            click->setObjectName(clickName(list));
+            click->setObjectName(list->objectName() + QStringLiteral("_Click"));
     }
 }
 

@@ -2,11 +2,13 @@
 // fields announced as such, the nine page tabs and nothing else, every control reachable with
 // Tab, and every action the mouse can do done from the keyboard.
 
+#include "windowfixture.h"
+
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "tabcaptions.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -28,8 +30,7 @@
 #include <functional>
 #include <memory>
 
-using tk::app::FormMainTolvane_Kestrix;
-using tk::app::TabControl;
+using tk::ui::TabControl;
 
 namespace {
 
@@ -57,29 +58,14 @@ void walk(QAccessibleInterface* a, const std::function<void(QAccessibleInterface
     }
 }
 
-// Receives what the desktop would hand to a browser.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject, fixture::WindowFixture {
     Q_OBJECT
 
     QTemporaryDir folder_;
-    QStringList messages_;
-    UrlRecorder browser_;
-    std::unique_ptr<FormMainTolvane_Kestrix> window_;
+    fixture::UrlRecorder browser_;
 
-    TabControl* tabs() const { return window_->tabs(); }
-    template <typename T = QWidget> T* child(const QString& name) const {
-        return window_->findChild<T*>(name);
-    }
     // Selects a tab as a user would, building its page if it is not built yet.
     void showTab(int index) {
         tabs()->setCurrentIndex(index);
@@ -109,25 +95,17 @@ private slots:
     void initTestCase() {
         tk::ui::applyLook(*qApp);
         QAccessible::setActive(true);
-        QVERIFY(folder_.isValid());
-        QVERIFY(QFile::copy(QStringLiteral(KESTRIX_TEST_DATABASE),
-                            folder_.filePath("Tolvane-Kestrix.mdb")));
+        QVERIFY(copyDatabase(QStringLiteral(KESTRIX_TEST_DATABASE), folder_));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser_, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser_, "open");
     }
     void init() {
-        messages_.clear();
-        tk::ui::setMessageHandler(
-            [this](QWidget*, const QString& text) { messages_.append(text); });
-        QVERIFY(QDir::setCurrent(folder_.path()));
-        window_ = std::make_unique<FormMainTolvane_Kestrix>();
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        recordMessages();
+        openWindow(folder_.path());
     }
     void cleanup() {
         window_.reset();
-        tk::ui::setMessageHandler({});
+        stopRecordingMessages();
     }
     void cleanupTestCase() {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));

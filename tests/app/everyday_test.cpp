@@ -2,12 +2,14 @@
 // presses the focused button, the focus is visible on every control, a blank field says why,
 // and result captions can be selected and copied.
 
+#include "windowfixture.h"
+
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "refdata/datasource.h"
 #include "refdata/referencedata.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,8 +36,7 @@
 
 #include <memory>
 
-using tk::app::FormMainTolvane_Kestrix;
-using tk::app::TabControl;
+using tk::ui::TabControl;
 
 namespace {
 
@@ -70,39 +71,14 @@ int darkPixels(QWidget* w) {
 
 } // namespace
 
-class EverydayTest : public QObject {
+class EverydayTest : public QObject, fixture::WindowFixture {
     Q_OBJECT
 
     QTemporaryDir withDatabase_;
     QTemporaryDir withoutDatabase_;
-    QStringList messages_;
-    std::unique_ptr<FormMainTolvane_Kestrix> window_;
 
-    template <typename T = QWidget> T* child(const QString& name) const {
-        T* found = window_->findChild<T*>(name);
-        if (!found)
-            qWarning("no control named %s", qPrintable(name));
-        return found;
-    }
-    TabControl* tabs() const { return window_->tabs(); }
     tk::refdata::DataSource* source(const char* name) const {
         return window_->referenceData()->source(QString::fromLatin1(name));
-    }
-
-    void openWindow(const QString& folder) {
-        QVERIFY(QDir::setCurrent(folder));
-        window_ = std::make_unique<FormMainTolvane_Kestrix>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        window_->ensurePages();
-    }
-    void showPageOf(const QWidget* control) {
-        for (int i = 0; i < tabs()->count(); ++i) {
-            if (tabs()->page(i)->isAncestorOf(control))
-                tabs()->setCurrentIndex(i);
-        }
     }
     void pressButton(const char* name) {
         auto* button = child<QPushButton>(QString::fromLatin1(name));
@@ -154,15 +130,12 @@ class EverydayTest : public QObject {
 private slots:
     void initTestCase() {
         tk::ui::applyLook(*qApp);
-        QVERIFY(withDatabase_.isValid() && withoutDatabase_.isValid());
-        QVERIFY(QFile::copy(QStringLiteral(KESTRIX_TEST_DATABASE),
-                            withDatabase_.filePath("Tolvane-Kestrix.mdb")));
+        QVERIFY(withoutDatabase_.isValid());
+        QVERIFY(copyDatabase(QStringLiteral(KESTRIX_TEST_DATABASE), withDatabase_));
     }
     void init() {
-        messages_.clear();
-        tk::ui::setMessageHandler(
-            [this](QWidget*, const QString& text) { messages_.append(text); });
-        openWindow(withDatabase_.path());
+        recordMessages();
+        openWindowWithEveryPage(withDatabase_.path());
         QVERIFY2(window_->startupErrors().isEmpty(),
                  qPrintable(window_->startupErrors().join('\n')));
     }
@@ -170,7 +143,7 @@ private slots:
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         window_.reset();
-        tk::ui::setMessageHandler({});
+        stopRecordingMessages();
     }
 
     // The fault as users met it: ".037" double-clicked, copied and pasted into the inch
@@ -444,7 +417,7 @@ private slots:
     // Without a database every field says that none could be opened, and why.
     void withoutDatabaseFieldsSayNoneCouldBeOpened() {
         window_.reset();
-        openWindow(withoutDatabase_.path());
+        openWindowWithEveryPage(withoutDatabase_.path());
         QCOMPARE(window_->startupErrors().size(), 1);
         const auto fields = window_->findChildren<QLineEdit*>();
         int bound = 0;

@@ -2,11 +2,14 @@
 // user's eye would make. KESTRIX_MONKEY_SEED and KESTRIX_MONKEY_ACTIONS choose another or a
 // longer run; a failure names the seed, the action and the actions before it, so it replays.
 
+#include "currentcell.h"
+#include "windowfixture.h"
+
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "refdata/datasource.h"
 #include "refdata/referencedata.h"
 #include "ui/look.h"
+#include "ui/tabcontrol.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -38,8 +41,7 @@
 #include <set>
 #include <unistd.h>
 
-using tk::app::FormMainTolvane_Kestrix;
-using tk::app::TabControl;
+using tk::ui::TabControl;
 
 namespace {
 
@@ -160,15 +162,6 @@ QByteArray fileHash(const QString& path) {
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-// Receives what the desktop would hand to a browser.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    int opened = 0;
-public slots:
-    void open(const QUrl&) { ++opened; }
-};
-
 // Closes every message box as it appears, the way a user does (OK by mouse or by Enter), and
 // keeps its text for the checks.
 class BoxCloser : public QObject {
@@ -248,18 +241,17 @@ constexpr std::array<const char*, 4> kDriveOptions{"OptSW_250", "OptSW_SDrive_37
 
 } // namespace
 
-class MonkeyTest : public QObject {
+class MonkeyTest : public QObject, fixture::WindowFixture {
     Q_OBJECT
 
     QTemporaryDir dir_;
     QString database_;
-    std::unique_ptr<FormMainTolvane_Kestrix> window_;
     QRandomGenerator random_;
     quint32 seed_ = kDefaultSeed;
     int actions_ = kDefaultActions;
     int action_ = 0;
     std::unique_ptr<BoxCloser> boxes_;
-    UrlRecorder browser_;
+    fixture::UrlRecorder browser_;
 
     // The window's controls, found once.
     TabControl* tabs_ = nullptr;
@@ -839,9 +831,9 @@ class MonkeyTest : public QObject {
                     .arg(current);
         }
         pagesSeen_.insert(current);
-        if (browser_.opened != expectedWebOpens_)
+        if (browser_.opened.size() != expectedWebOpens_)
             return QStringLiteral("the web page was opened %1 times, pressed %2 times")
-                .arg(browser_.opened)
+                .arg(browser_.opened.size())
                 .arg(expectedWebOpens_);
         const QStringList errors = window_->referenceData()->errors();
         if (!errors.isEmpty())
@@ -966,7 +958,7 @@ class MonkeyTest : public QObject {
 
     QString checkBoundFields() const {
         for (const BoundField& f : fields_) {
-            const QString expected = f.source->value(f.column).value_or(QString());
+            const QString expected = fixture::currentCell(*f.source, f.column).value_or(QString());
             if (f.field->text() != expected)
                 return QStringLiteral("%1 shows \"%2\"; %3 stands on row %4, where %5 is \"%6\"")
                     .arg(f.field->objectName(), f.field->text(), f.source->objectName())
@@ -1040,10 +1032,8 @@ private slots:
         for (const char* fine : {"Min.", "information", "Inches to Millimeters", "Infant", "1E+15"})
             QVERIFY2(!showsNonNumber(QString::fromLatin1(fine)), fine);
 
-        QVERIFY(dir_.isValid());
+        QVERIFY(copyDatabase(QStringLiteral(KESTRIX_TEST_DATABASE), dir_));
         database_ = dir_.filePath("Tolvane-Kestrix.mdb");
-        QVERIFY(QFile::copy(QStringLiteral(KESTRIX_TEST_DATABASE), database_));
-        QVERIFY(QDir::setCurrent(dir_.path()));
 
         for (const char* scheme : {"file", "http", "https"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser_, "open");
@@ -1073,11 +1063,7 @@ private slots:
         const QDateTime mtimeBefore = QFileInfo(database_).lastModified();
         QVERIFY(!bytesBefore.isEmpty());
 
-        window_ = std::make_unique<FormMainTolvane_Kestrix>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        openWindow(dir_.path());
         QVERIFY2(window_->startupErrors().isEmpty(),
                  qPrintable(window_->startupErrors().join('\n')));
         // Pages may be built after the first paint; a user sees them all by then.

@@ -4,9 +4,9 @@
 // reference database; the scale follows QT_SCALE_FACTOR.
 
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 
 #include <QApplication>
 #include <QDir>

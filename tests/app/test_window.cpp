@@ -1,13 +1,15 @@
 // The main window as a user meets it: layout, the two rows of tabs, the keyboard, the web link,
 // start-up with and without the reference database, and the exit.
 
+#include "windowfixture.h"
+
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "app/usercontrol1.h"
 #include "app/webconfig.h"
 #include "tabcaptions.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -26,19 +28,9 @@
 
 #include <memory>
 
-using tk::app::FormMainTolvane_Kestrix;
-using tk::app::TabControl;
+using tk::ui::TabControl;
 
 namespace {
-
-// Receives what the desktop would hand to a browser.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 // Answers the next modal message box with OK, noting what it showed.
 struct SeenBox {
@@ -72,34 +64,13 @@ QByteArray fileHash(const QString& path) {
 
 } // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, fixture::WindowFixture {
     Q_OBJECT
 
     QTemporaryDir withDatabase_;
     QTemporaryDir withoutDatabase_;
-    QStringList messages_;
-    UrlRecorder browser_;
-    std::unique_ptr<FormMainTolvane_Kestrix> window_;
+    fixture::UrlRecorder browser_;
 
-    template <typename T = QWidget> T* child(const char* name) const {
-        T* found = window_->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qWarning("no control named %s", name);
-        return found;
-    }
-    TabControl* tabs() const { return window_->tabs(); }
-
-    void openWindow(const QString& folder) {
-        QVERIFY(QDir::setCurrent(folder));
-        window_ = std::make_unique<FormMainTolvane_Kestrix>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        QCoreApplication::processEvents(); // the start-up report, if any
-        if (!QApplication::activeModalWidget()) {
-            window_->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        }
-    }
     bool haveDatabase() const {
         return QFileInfo::exists(withDatabase_.filePath("Tolvane-Kestrix.mdb"));
     }
@@ -113,17 +84,12 @@ private slots:
     void initTestCase() {
         tk::ui::applyLook(*qApp);
         QVERIFY(withDatabase_.isValid() && withoutDatabase_.isValid());
-        QFile::copy(QStringLiteral(KESTRIX_TEST_DATABASE),
-                    withDatabase_.filePath("Tolvane-Kestrix.mdb"));
+        copyDatabase(QStringLiteral(KESTRIX_TEST_DATABASE), withDatabase_);
     }
-    void init() {
-        messages_.clear();
-        tk::ui::setMessageHandler(
-            [this](QWidget*, const QString& text) { messages_.append(text); });
-    }
+    void init() { recordMessages(); }
     void cleanup() {
         window_.reset();
-        tk::ui::setMessageHandler({});
+        stopRecordingMessages();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     }
@@ -322,7 +288,7 @@ private slots:
 
     void webLinkOpensTheProductPage() {
         openWindowWithDatabase();
-        UrlRecorder& recorder = browser_;
+        fixture::UrlRecorder& recorder = browser_;
         recorder.opened.clear();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");

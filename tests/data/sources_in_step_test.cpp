@@ -167,7 +167,8 @@ std::map<std::string, std::vector<Summary>> readFragment() {
     static const std::regex kRow(R"(<tr>([\s\S]*?)</tr>)");
     static const std::regex kCell(R"(<td>([\s\S]*?)</td>)");
     static const std::regex kTag(R"(<[^>]*>)");
-    const std::string html = readFile(std::string(KESTRIX_WEB_DIR) + "/reference-data.html");
+    const std::string html =
+        readFile(std::string(KESTRIX_PRODUCT_PAGE_DIR) + "/reference-data.html");
     std::map<std::string, std::vector<Summary>> rows;
     for (std::sregex_iterator r(html.begin(), html.end(), kRow), end; r != end; ++r) {
         const std::string row = (*r)[1];

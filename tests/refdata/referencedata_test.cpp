@@ -1,5 +1,6 @@
 // Loading the eleven data sources, the messages of every failure, and the selection step.
 
+#include "currentcell.h"
 #include "fixturetables.h"
 #include "refdata/referencedata.h"
 
@@ -45,10 +46,10 @@ protected:
 
 TEST(Catalogue, ElevenTablesWithTheirNames) {
     ASSERT_EQ(catalogue().size(), 11u);
-    const auto& box = tableSpec(Table::BoxWrench);
+    const auto& box = catalogue()[std::size_t(Table::BoxWrench)];
     EXPECT_STREQ(box.dataSource, "DataEnvBoxWrench");
     EXPECT_STREQ(box.table, "Box Wrench");
-    EXPECT_EQ(findTableSpec(u"DataEnvCB_mm"), &tableSpec(Table::CounterboredMm));
+    EXPECT_EQ(findTableSpec(u"DataEnvCB_mm"), &catalogue()[std::size_t(Table::CounterboredMm)]);
     EXPECT_EQ(findTableSpec(u"DataEnvNothing"), nullptr);
     for (std::size_t i = 0; i < catalogue().size(); ++i) {
         EXPECT_EQ(std::size_t(catalogue()[i].id), i);
@@ -289,8 +290,8 @@ TEST_F(Loading, MissingColumnIsNamedAndShowsEmpty) {
                                          "column \"C\"; its fields stay empty.")
                               .arg(folder())});
     DataSource* box = data->source(Table::BoxWrench);
-    EXPECT_EQ(box->value(u"C"), std::nullopt);
-    EXPECT_EQ(box->value(u"D"), Cell("1.005"));
+    EXPECT_EQ(fixture::currentCell(*box, u"C"), std::nullopt);
+    EXPECT_EQ(fixture::currentCell(*box, u"D"), Cell("1.005"));
 }
 
 struct StepCase {
@@ -354,7 +355,7 @@ TEST_F(Loading, OverflowKeepsTheCurrentRow) {
     source->selectionStep(32767);
     EXPECT_EQ(source->currentRow(), 7);
     EXPECT_EQ(moved.count(), 0);
-    EXPECT_EQ(source->value(u"Aoew"), Cell("7.001"));
+    EXPECT_EQ(fixture::currentCell(*source, u"Aoew"), Cell("7.001"));
 }
 
 TEST_F(Loading, DataSourcesMoveIndependently) {
@@ -362,13 +363,14 @@ TEST_F(Loading, DataSourcesMoveIndependently) {
     const auto data = load();
     data->source(Table::CounterboredIn)->selectionStep(4);
     EXPECT_EQ(data->source(Table::CounterboredIn)->currentRow(), 5);
-    EXPECT_EQ(data->source(Table::CounterboredIn)->value(u"CB_dia"), Cell("5.001"));
+    EXPECT_EQ(fixture::currentCell(*data->source(Table::CounterboredIn), u"CB_dia"), Cell("5.001"));
     for (const auto& spec : catalogue()) {
         if (spec.id != Table::CounterboredIn) {
             EXPECT_EQ(data->source(spec.id)->currentRow(), 1) << spec.table;
         }
     }
-    EXPECT_EQ(data->source(Table::CounterboredMm)->value(u"CB_dia_mm"), Cell("1.001"));
+    EXPECT_EQ(fixture::currentCell(*data->source(Table::CounterboredMm), u"CB_dia_mm"),
+              Cell("1.001"));
 }
 
 TEST(GeneratedDatabase, HoldsEveryTableWithItsColumnsAndLoadsWithoutError) {

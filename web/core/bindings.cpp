@@ -8,9 +8,9 @@
 #include "calc/core/angle.h"
 #include "calc/core/converters.h"
 #include "calc/core/triangle.h"
-#include "calc/pages/converternames.h"
-#include "calc/pages/trianglenames.h"
-#include "calc/pages/trignames.h"
+#include "calc/names/converternames.h"
+#include "calc/names/trianglenames.h"
+#include "calc/names/trignames.h"
 
 #include <cstdio>
 #include <map>

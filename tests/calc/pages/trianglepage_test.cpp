@@ -1,7 +1,7 @@
 // The triangle page: modes, "Calculate", input errors, focus order, picture.
 
+#include "calc/names/trianglenames.h"
 #include "calc/pages/pagecontrols.h"
-#include "calc/pages/trianglenames.h"
 #include "calc/pages/trianglepage.h"
 #include "pagetest.h"
 

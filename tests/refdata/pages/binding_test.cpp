@@ -1,5 +1,6 @@
 // Bound fields, size lists and the grid over data sources read from the Jet fixture.
 
+#include "currentcell.h"
 #include "popupclick.h"
 #include "refdata/pages/binding.h"
 #include "refdata/referencedata.h"
@@ -72,7 +73,7 @@ private slots:
         fields["txtA"]->setFocus();
         QTest::keyClicks(fields["txtA"], "99");
         QCOMPARE(text("txtA"), QString("1.002"));
-        QCOMPARE(source()->value(u"A"), Cell("1.002"));
+        QCOMPARE(fixture::currentCell(*source(), u"A"), Cell("1.002"));
     }
 
     void selectionInCodeRunsTheStepAtOnce() {

@@ -2,15 +2,16 @@
 // values encode their row and column: a field on the wrong column or row shows at once.
 
 #include "app/formmain.h"
-#include "app/tabcontrol.h"
 #include "refdata/catalogue.h"
 #include "refdata/datasource.h"
 #include "refdata/referencedata.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
+#include "ui/tabcontrol.h"
 
 #include "fixturetables.h"
 #include "popupclick.h"
+#include "windowfixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -60,39 +61,10 @@ QString fixtureText(const QString& table, const QString& column, int row) {
 
 } // namespace
 
-class LookupPagesTest : public QObject {
+class LookupPagesTest : public QObject, fixture::WindowFixture {
     Q_OBJECT
 
     QTemporaryDir jetDir_;
-    QStringList messages_;
-    std::unique_ptr<FormMainTolvane_Kestrix> window_;
-
-    template <typename T = QWidget> T* child(const QString& name) const {
-        T* found = window_->findChild<T*>(name);
-        if (!found)
-            qWarning("no control named %s", qPrintable(name));
-        return found;
-    }
-
-    void openWindow(const QString& folder) {
-        QVERIFY(QDir::setCurrent(folder));
-        window_ = std::make_unique<FormMainTolvane_Kestrix>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        window_->ensurePages();
-    }
-
-    void showPageOf(QWidget* control) {
-        auto* tabs = window_->tabs();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->page(i)->isAncestorOf(control)) {
-                tabs->setCurrentIndex(i);
-                return;
-            }
-        }
-    }
 
     // Picks item `index` the way a user does: opens the list and clicks the item.
     void pick(const QString& listName, int index) {
@@ -170,18 +142,15 @@ private slots:
     void initTestCase() {
         tk::ui::applyLook(*qApp);
         QApplication::setDoubleClickInterval(60); // the popups' guard against a stray release
-        QVERIFY(jetDir_.isValid());
-        QVERIFY(QFile::copy(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"),
-                            jetDir_.filePath("Tolvane-Kestrix.mdb")));
-        tk::ui::setMessageHandler(
-            [this](QWidget*, const QString& text) { messages_.append(text); });
+        QVERIFY(copyDatabase(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"), jetDir_));
     }
     void init() {
-        messages_.clear();
-        openWindow(jetDir_.path());
+        recordMessages();
+        openWindowWithEveryPage(jetDir_.path());
     }
     void cleanup() {
         window_.reset();
+        stopRecordingMessages();
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
     }
 
@@ -508,10 +477,9 @@ private slots:
 
     void defaultDatabaseFieldsSayWhereValuesComeFrom() {
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(QStringLiteral(KESTRIX_TEST_DATABASE),
-                            dir.filePath("Tolvane-Kestrix.mdb")));
+        QVERIFY(copyDatabase(QStringLiteral(KESTRIX_TEST_DATABASE), dir));
         window_.reset();
-        openWindow(dir.path());
+        openWindowWithEveryPage(dir.path());
         auto* field = child<QLineEdit>("txtSicketH");
         QVERIFY(field->toolTip().contains(QStringLiteral("B18.3")));
         const auto fields = window_->findChildren<QLineEdit*>();

@@ -11,7 +11,7 @@
 
 class QAccessibleInterface;
 
-namespace tk::app {
+namespace tk::ui {
 
 class TabControl final : public QWidget {
     Q_OBJECT
@@ -73,4 +73,4 @@ private:
     bool syncing_ = false;
 };
 
-} // namespace tk::app
+} // namespace tk::ui

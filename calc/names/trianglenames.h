@@ -2,7 +2,7 @@
 // The controls of the page "Right-Angled Triangles" that show the solver's fields.
 
 #include "calc/core/triangle.h"
-#include "calc/pages/fieldnames.h"
+#include "calc/names/fieldnames.h"
 
 namespace tk::calc {
 

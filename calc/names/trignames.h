@@ -2,7 +2,7 @@
 // The controls of the page "Trigonometry Functions" that show the calculator's fields.
 
 #include "calc/core/angle.h"
-#include "calc/pages/fieldnames.h"
+#include "calc/names/fieldnames.h"
 
 namespace tk::calc {
 

@@ -2,7 +2,7 @@
 // The controls of the page "Decimal Equivalents" that show the converters' fields.
 
 #include "calc/core/converters.h"
-#include "calc/pages/fieldnames.h"
+#include "calc/names/fieldnames.h"
 
 namespace tk::calc {
 

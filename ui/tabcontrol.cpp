@@ -1,4 +1,4 @@
-#include "app/tabcontrol.h"
+#include "ui/tabcontrol.h"
 
 #include "ui/controls.h"
 #include "ui/look.h"
@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <map>
 
-namespace tk::app {
+namespace tk::ui {
 
 namespace {
 // The bevel of a raised control on light grey.
@@ -462,4 +462,4 @@ void TabControl::paintEvent(QPaintEvent*) {
     painter.drawLine(pane.left() + 1, pane.bottom() - 1, pane.right() - 1, pane.bottom() - 1);
 }
 
-} // namespace tk::app
+} // namespace tk::ui
