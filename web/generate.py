@@ -40,6 +40,11 @@ PAGE_FILES = {
 
 DEFAULT_FONT = "11"  # pixels: 8.25 pt, the window's default font
 
+# Written into index.html, so that no file read holds back the first frame.
+STYLES = ["kestrix.css", "touch.css"]
+# Loaded in this order once the first frame is shown.
+SCRIPTS = ["data.js", "kestrix.js", "touch.js"]
+
 
 class Failure(Exception):
     pass
@@ -452,7 +457,10 @@ def window_html(source, specs, pages, title, link):
 <button type="button" id="CommandExit" class="kx button" style="{geo(exit_button)}"
  aria-label="{esc(exit_button['props'].get('accessibleName', ''))}" title="{esc(exit_button['props'].get('accessibleDescription', ''))}">{esc(exit_button['props']['text'])}</button>
 <div id="pages" style="{geo(tabs)}">
-{chr(10).join(pages)}
+{pages[0]}
+<template id="later-pages">
+{chr(10).join(pages[1:])}
+</template>
 </div>
 </div>
 </main>
@@ -499,7 +507,7 @@ def main():
     for f in sorted(assets_used):
         shutil.copyfile(os.path.join(source, "assets", f), os.path.join(out, "assets", f))
     web = os.path.join(source, "web", "src")
-    for f in ("kestrix.css", "kestrix.js", "touch.css", "touch.js"):
+    for f in SCRIPTS[1:]:
         shutil.copyfile(os.path.join(web, f), os.path.join(out, f))
     shutil.copyfile(args.core, os.path.join(out, "core.js"))
     # Data as a script, not JSON: a page opened from a file: address may not fetch.
@@ -510,6 +518,7 @@ def main():
         f.write(";\nwindow.KESTRIX_CONFIG = ")
         json.dump(config, f, ensure_ascii=False, separators=(",", ":"))
         f.write(";\n")
+    styles = "".join(read(os.path.join(web, f)) for f in STYLES)
     page = f"""<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -519,14 +528,32 @@ def main():
 <meta name="theme-color" content="#000080">
 <link rel="icon" href="assets/icon.svg" type="image/svg+xml">
 <link rel="apple-touch-icon" href="assets/icon-192.png">
-<link rel="stylesheet" href="kestrix.css">
-<link rel="stylesheet" href="touch.css">
-<script src="data.js" defer></script>
-<script src="kestrix.js" defer></script>
-<script src="touch.js" defer></script>
+<style>
+{styles}</style>
 </head>
 <body>
 {body}
+<script>
+// The first frame shows the window and its first page; the other pages, the data and the
+// scripts follow right after it.
+(function () {{
+  var started = false;
+  function start() {{
+    if (started) return;
+    started = true;
+    var later = document.getElementById("later-pages");
+    later.replaceWith(later.content);
+    {json.dumps(SCRIPTS)}.forEach(function (src) {{
+      var script = document.createElement("script");
+      script.src = src;
+      script.async = false;
+      document.head.appendChild(script);
+    }});
+  }}
+  requestAnimationFrame(function () {{ setTimeout(start, 0); }});
+  setTimeout(start, 200);  // a page opened out of sight gets no frames
+}})();
+</script>
 </body>
 </html>
 """

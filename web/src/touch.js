@@ -91,10 +91,10 @@
     document.head.appendChild(manifest);
   }
   if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
-    window.addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js").catch(() => {
-        // Without it the edition works as long as the server answers.
-      });
+    const register = () => navigator.serviceWorker.register("sw.js").catch(() => {
+      // Without it the edition works as long as the server answers.
     });
+    if (document.readyState === "complete") register();
+    else window.addEventListener("load", register);
   }
 })();
