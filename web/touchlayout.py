@@ -191,14 +191,22 @@ def plan(children, layout, font, row=1):
                 # Text drawn larger than the drawing's scale (never below 12 px) grows away
                 # from the edge of the drawing it would cross, or both ways when centred.
                 align = o["props"].get("alignment", "")
-                props["fw"] = pc(w) if o["props"].get("wordWrap") else "auto"
+                if o["props"].get("kxAutoSize"):  # as wide as its text on the desktop
+                    w = min(pw, len(o["props"].get("text", "")) * font_px(o, font) * 0.6)
+                    x = max(px, min(x, px + pw - w))
+                # Words that no longer fit the width wrap rather than run into the next label.
+                props["fw"] = pc(w)
                 est = text_width(o, font, pw)
                 left_ok = x - px + max(0 if o["props"].get("kxAutoSize") else w, est) <= pw
                 right_ok = x + w - est >= px
+                # Never past the drawing's edges: --fm is the room the label has.
                 if "AlignHCenter" in align or align.endswith("AlignCenter") or "AlignCenter|" in align:
-                    props.update(fx=pc(x - px + w / 2), ft="-50%")
+                    centre = x - px + w / 2
+                    props.update(fx=pc(centre), ft="-50%", fm=pc(2 * min(centre, pw - centre)))
                 elif ("AlignRight" in align and right_ok) or (not left_ok and right_ok):
-                    props.update(fx="0%", fr=pc(px + pw - x - w), fj="end")
+                    props.update(fx="0%", fr=pc(px + pw - x - w), fj="end", fm=pc(x + w - px))
+                else:
+                    props.update(fm=pc(pw - (x - px)))
             if o["class"] in DECOR:
                 props["fa"] = f"{w} / {h}"
             layout.mark(o["name"], "ov", **props)
