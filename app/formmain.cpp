@@ -1,5 +1,6 @@
 #include "app/formmain.h"
 
+#include "app/sizefinder.h"
 #include "refdata/referencedata.h"
 #include "ui/accessible.h"
 #include "ui/controls.h"
@@ -16,12 +17,15 @@
 #include "refdata/pages/lookuppage.h"
 #include "refdata/pages/socketwrenchpage.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QSvgRenderer>
 #include <QTabBar>
 #include <QTimer>
@@ -153,6 +157,13 @@ FormMainTolvane_Kestrix::FormMainTolvane_Kestrix(QWidget* parent)
 
     createPages();
     Form_Load();
+
+    // Over the window, outside the tab order of the pages.
+    finder_ = new SizeFinder(this, ui_->SSTab1, [this] { ensurePages(); });
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, finder_,
+            &SizeFinder::open);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this),
+            &QShortcut::activated, this, &FormMainTolvane_Kestrix::copyShownSize);
 }
 
 FormMainTolvane_Kestrix::~FormMainTolvane_Kestrix() = default;
@@ -331,6 +342,22 @@ void FormMainTolvane_Kestrix::reportStartupErrors() {
         return;
     ui::showMessage(this,
                     errors.join(QStringLiteral("\n\n")) + tr("\n\nThe calculators work as usual."));
+}
+
+void FormMainTolvane_Kestrix::copyShownSize() {
+    QWidget* page = ui_->SSTab1->page(ui_->SSTab1->currentIndex());
+    if (page == nullptr)
+        return;
+    std::vector<refdata::ShownSize> sizes;
+    auto lookups = page->findChildren<refdata::LookupPage*>();
+    if (auto* own = qobject_cast<refdata::LookupPage*>(page))
+        lookups.prepend(own);
+    for (const refdata::LookupPage* lookup : std::as_const(lookups)) {
+        const auto shown = lookup->shownSizes();
+        sizes.insert(sizes.end(), shown.begin(), shown.end());
+    }
+    if (!sizes.empty())
+        QGuiApplication::clipboard()->setText(QString::fromStdString(refdata::sizeTable(sizes)));
 }
 
 void FormMainTolvane_Kestrix::CommandExit_Click() {

@@ -20,6 +20,8 @@ class TabControl;
 
 namespace tk::app {
 
+class SizeFinder;
+
 class FormMainTolvane_Kestrix final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FormMainTolvane_Kestrix)
@@ -30,6 +32,8 @@ public:
     ~FormMainTolvane_Kestrix() override;
 
     ui::TabControl* tabs() const;
+    // The size finder over the window (Ctrl+F).
+    SizeFinder* sizeFinder() const { return finder_; }
     const refdata::ReferenceData* referenceData() const { return data_.get(); }
     // What went wrong reading the database at start-up; empty when all is well.
     QStringList startupErrors() const;
@@ -41,6 +45,9 @@ public:
 public slots:
     // "EXIT": closes the window and ends the program with exit code 0, asking nothing.
     void CommandExit_Click();
+    // Ctrl+Shift+C: the size the page on show shows, as a table on the clipboard; nothing on a
+    // page without sizes.
+    void copyShownSize();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -57,6 +64,7 @@ private:
     std::unique_ptr<Ui::FormMainTolvane_Kestrix> ui_;
     struct Pages;
     std::unique_ptr<Pages> pages_;
+    SizeFinder* finder_ = nullptr;
     bool shown_ = false;
 };
 

@@ -83,6 +83,10 @@ printf '%-52s %9.2f ms %10s\n' "  through the event loop (median)" \
     "$(value interaction.txt selection_loop_median_ms)" ""
 printf '%-52s %9.2f ms %10s %s\n' "triangle Calculate + page repaint (median)" "$calc_ms" "16 ms" \
     "$(verdict "$calc_ms" 16)"
+find_ms=$(value interaction.txt find_median_ms)
+printf '%-52s %9.2f ms %10s %s\n' "size finder: Enter to every list set + repaint (median)" \
+    "$find_ms" "16 ms" "$(verdict "$find_ms" 16)"
+printf '%-52s %9.2f ms %10s\n' "  p90" "$(value interaction.txt find_p90_ms)" ""
 for run in interaction.txt interaction-big.txt; do
     n=$(value $run grid_rows | cut -d. -f1)
     printf '%-52s %9.2f ms\n' "grid $n rows: scrollToBottom + repaint (median)" \

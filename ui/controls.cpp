@@ -16,6 +16,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <utility>
 
 namespace tk::ui {
 
@@ -65,6 +66,16 @@ protected:
                     action->setEnabled(true);
                     connect(action, &QAction::triggered, this, &ValueField::copyWhole);
                 }
+            }
+            // Entries the field's page adds (copying the whole size).
+            bool separated = false;
+            const auto own = field_->actions();
+            for (QAction* action : own) {
+                if (!action->property("kxFieldMenu").toBool())
+                    continue;
+                if (!std::exchange(separated, true))
+                    menu->addSeparator();
+                menu->addAction(action);
             }
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());

@@ -14,7 +14,8 @@ namespace tk::ui {
 
 // A box that shows a value (".037"): a double click selects the whole value, not the digits
 // after its point; Copy (keys or context menu) with nothing selected copies the whole value;
-// the selection can be dragged out.
+// the selection can be dragged out. Actions of the field with the property "kxFieldMenu" set
+// follow the box's own entries in its context menu.
 void makeValueField(QLineEdit* field);
 
 // A result caption ("converts to .94 mm"): selectable with the mouse and copyable; a double

@@ -43,7 +43,7 @@ DEFAULT_FONT = "11"  # pixels: 8.25 pt, the window's default font
 # Written into index.html, so that no file read holds back the first frame.
 STYLES = ["kestrix.css", "touch.css"]
 # Loaded in this order once the first frame is shown.
-SCRIPTS = ["data.js", "kestrix.js", "touch.js"]
+SCRIPTS = ["data.js", "kestrix.js", "everyday.js", "touch.js"]
 
 
 class Failure(Exception):
@@ -411,6 +411,10 @@ def page_html(source, spec, index, assets_used):
             f' style="{font_style(font)}"{hidden}>\n' + "\n".join(parts) + "\n</div>", touch)
 
 
+def main_width(main):
+    return main["props"]["geometry"]["width"]
+
+
 def window_html(source, specs, pages, title, link):
     main, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
     web, _ = parse_ui(os.path.join(source, "app/usercontrol1.ui"))
@@ -461,6 +465,16 @@ def window_html(source, specs, pages, title, link):
 <template id="later-pages">
 {chr(10).join(pages[1:])}
 </template>
+</div>
+<button type="button" id="CommandFindSize" class="kx button" style="left:8px;top:16px;width:81px;height:25px"
+ aria-label="Find size" title="Find a size on every page (Ctrl+F)" aria-keyshortcuts="Control+F">Find size</button>
+<div id="FrameFindSize" class="finder" role="search" aria-label="Find size"
+ style="left:{main_width(main) - 446}px;top:{tabs['props']['geometry']['y'] + 42}px;width:440px" hidden>
+<label for="TextFindSize" id="LabFindSize">Find size:</label>
+<input type="text" id="TextFindSize" class="kx edit" aria-label="Size to find" autocomplete="off"
+ spellcheck="false" placeholder="#10, 1/4, .250, F, #29, M6, 6 mm">
+<button type="button" id="CommandFindClose" class="kx button" aria-label="Close the finder">Close</button>
+<div id="LabFindResult" role="status" aria-label="Where the size was found">Type a size and press Enter; Escape closes.</div>
 </div>
 </div>
 </main>

@@ -7,10 +7,14 @@
 //              also, for a few picks, until the event loop has painted a bound field;
 //   calculate  the triangle's Calculate button clicked with sides a and b set, then the page
 //              repainted;
-//   grid       DataGrid1 from top to bottom in one jump and page by page with PageDown.
+//   grid       DataGrid1 from top to bottom in one jump and page by page with PageDown;
+//   find       a size typed into the size finder (Ctrl+F), from Enter until every list that
+//              holds it and the grid are set, the first page shown and the window repainted,
+//              PICKS finds cycling through sizes in every notation.
 // Prints a line per measurement and "RESULT key value" lines for scripts.
 
 #include "app/formmain.h"
+#include "app/sizefinder.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
 #include "ui/tabcontrol.h"
@@ -18,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,6 +203,32 @@ public:
         return ms;
     }
 
+    std::vector<double> find(int finds) {
+        window_->tabs()->setCurrentIndex(0);
+        window_->sizeFinder()->open();
+        QLineEdit* box = window_->sizeFinder()->box();
+        // Every notation, sizes on many pages and on none, and the nearest drill.
+        const char* sizes[] = {"1/4",   "#10",  "M6",  ".750", "7/16", "F",    "0.203",
+                               "1-1/4", "M3.5", "#29", ".312", "6 mm", "3/16", "1.625"};
+        std::vector<double> ms;
+        for (int k = 0; k < finds; ++k) {
+            box->setText(QString::fromLatin1(sizes[std::size_t(k) % std::size(sizes)]));
+            window_->repaint();
+            const auto start = Clock::now();
+            QTest::keyClick(box, Qt::Key_Return);
+            window_->repaint();
+            ms.push_back(msSince(start));
+        }
+        box->setText(QStringLiteral("1/4"));
+        QTest::keyClick(box, Qt::Key_Return);
+        if (!window_->sizeFinder()->result()->text().startsWith(QLatin1String("Found "))) {
+            std::fprintf(stderr, "bench-interaction: the finder found nothing\n");
+            std::exit(1);
+        }
+        window_->sizeFinder()->close();
+        return ms;
+    }
+
     struct Grid {
         int rows = 0;
         std::vector<double> jumps;
@@ -325,6 +356,11 @@ int main(int argc, char* argv[]) {
         result("selection_median_ms", median(all));
         result("selection_p90_ms", quantile(all, 0.9));
         result("selection_loop_median_ms", median(looped));
+
+        const std::vector<double> found = bench.find(picks);
+        report("find", "TextFindSize", found);
+        result("find_median_ms", median(found));
+        result("find_p90_ms", quantile(found, 0.9));
 
         const std::vector<double> calc = bench.calculate(picks);
         report("calculate", "CommandRightAng", calc);

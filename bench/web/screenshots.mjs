@@ -1,7 +1,8 @@
 // Screenshots of the browser edition's nine pages: on a 1,366 x 768 screen at 100 % and 200 %
 // browser zoom (200 %: half the CSS pixels, two device pixels to each), to lay beside the
-// desktop's (build/bin/app_screenshots, with QT_SCALE_FACTOR=2 for 200 %), and whole pages on a
-// phone (upright and on its side) and a tablet:
+// desktop's (build/bin/app_screenshots, with QT_SCALE_FACTOR=2 for 200 %), the size finder open
+// (web-finder-100.png, web-finder-200.png), and whole pages on a phone (upright and on its side)
+// and a tablet:
 //   node bench/web/screenshots.mjs [build/web] [out-folder]
 import { mkdirSync } from "node:fs";
 import path from "node:path";
@@ -44,6 +45,15 @@ for (const zoom of zooms) {
       }, !!zoom.touch);
       console.log(`${file}${cut ? "  (window cut off)" : ""}`);
     }
+    // The size finder open: a size on two pages with its nearest drills.
+    await page.click("#tab0");
+    await page.keyboard.press("Control+f");
+    await page.keyboard.type("M6");
+    await page.keyboard.press("Enter");
+    await page.waitForTimeout(50);
+    const finder = path.join(out, `web-finder-${zoom.name}.png`);
+    await page.screenshot({ path: finder });
+    console.log(finder);
   } finally {
     await browser.close();
   }

@@ -6,6 +6,8 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
 
 #include <algorithm>
 #include <vector>
@@ -65,5 +67,33 @@ DecimalTablePanel::DecimalTablePanel(ReferenceData* data, QWidget* parent)
     new GridColumns(grid, {80, 80});
 }
 DecimalTablePanel::~DecimalTablePanel() = default;
+
+std::vector<ShownSize> DecimalTablePanel::shownSizes() const {
+    const QTableView* grid = ui_->DataGrid1;
+    const DataSource* source = sourceOf(grid);
+    const QAbstractItemModel* model = grid->model();
+    const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+    if (model == nullptr || source == nullptr || row >= model->rowCount())
+        return {};
+    // The captions over the grid name its columns, left to right.
+    const QLabel* captions[] = {ui_->LabDecEqu_drillsize, ui_->LabDecEqu_dec,
+                                ui_->LabDecEqu_tapsize};
+    const auto nameOf = [&](int column) {
+        const QString header = model->headerData(column, Qt::Horizontal).toString();
+        const QString caption = column < 3 ? captions[column]->text() : header;
+        return caption.simplified().toStdString();
+    };
+    const auto cell = [&](int column) { return model->index(row, column).data().toString(); };
+    ShownSize shown{nameOf(0), cell(0).toStdString(), {}};
+    for (int c = 1; c < model->columnCount(); ++c) {
+        const QString column = model->headerData(c, Qt::Horizontal).toString();
+        ShownValue value{
+            nameOf(c), cell(c).toStdString(), source->provenance(column).toStdString(), {}};
+        if (cell(c).isEmpty())
+            value.blankReason = detail::blankNote(source, column, row + 1).toStdString();
+        shown.values.push_back(std::move(value));
+    }
+    return {shown};
+}
 
 } // namespace tk::refdata

@@ -18,6 +18,9 @@ public:
     explicit DecimalTablePanel(ReferenceData* data, QWidget* parent = nullptr);
     ~DecimalTablePanel() override;
 
+    // The grid's current row: its drill size, then each other column under its caption.
+    std::vector<ShownSize> shownSizes() const override;
+
 private:
     std::unique_ptr<Ui::DecimalTablePanel> ui_;
 };

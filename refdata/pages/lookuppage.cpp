@@ -10,7 +10,10 @@
 #include "ui_screwdatainpage.h"
 #include "ui_screwdatammpage.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 // Resources of a static library are registered by hand, outside any namespace.
@@ -68,6 +71,13 @@ void LookupPage::prepare() {
         const QString column = ui::dataFieldName(field);
         if (column.isEmpty())
             continue;
+        // The field's menu copies the whole size shown, as Ctrl+Shift+C does anywhere on it.
+        auto* copy =
+            new QAction(tr("Copy Size as Table") + QStringLiteral("\tCtrl+Shift+C"), field);
+        copy->setObjectName(QStringLiteral("ActionCopySizeTable"));
+        copy->setProperty("kxFieldMenu", true);
+        connect(copy, &QAction::triggered, this, &LookupPage::copySizeTable);
+        field->addAction(copy);
         if (DataSource* source = sourceOf(field)) {
             bindField(field, source, column);
         } else {
@@ -84,6 +94,45 @@ void LookupPage::prepare() {
         if (QObject* click = bindSizeSelector(list, sourceOf(list)))
             click->setObjectName(list->objectName() + QStringLiteral("_Click"));
     }
+}
+
+std::vector<ShownSize> LookupPage::shownSizes() const {
+    std::vector<ShownSize> sizes;
+    const auto lists = findChildren<QComboBox*>();
+    const auto fields = findChildren<QLineEdit*>();
+    for (const QComboBox* list : lists) {
+        if (!ui::namesDataSource(list) || list->isHidden())
+            continue;
+        const QString sourceName = ui::dataSourceName(list);
+        const DataSource* source = sourceOf(list);
+        ShownSize shown{
+            list->accessibleName().toStdString(), list->currentText().toStdString(), {}};
+        for (const QLineEdit* field : fields) {
+            const QString column = ui::dataFieldName(field);
+            if (column.isEmpty() || field->isHidden() || ui::dataSourceName(field) != sourceName)
+                continue;
+            ShownValue value{
+                field->accessibleName().toStdString(), field->text().toStdString(), {}, {}};
+            if (source != nullptr)
+                value.provenance = source->provenance(column).toStdString();
+            // A blank field's tooltip says why it is blank.
+            if (field->text().isEmpty())
+                value.blankReason = field->toolTip().toStdString();
+            shown.values.push_back(std::move(value));
+        }
+        sizes.push_back(std::move(shown));
+    }
+    return sizes;
+}
+
+QString LookupPage::sizeTable() const {
+    return QString::fromStdString(refdata::sizeTable(shownSizes()));
+}
+
+void LookupPage::copySizeTable() const {
+    const QString table = sizeTable();
+    if (!table.isEmpty())
+        QGuiApplication::clipboard()->setText(table);
 }
 
 void LookupPage::showEvent(QShowEvent* event) {

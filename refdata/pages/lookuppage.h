@@ -3,7 +3,13 @@
 // ("kxDataSource", "kxDataField") and, on each size list, its data source. The wiring is data,
 // so one class serves every page that only shows fields and size lists.
 
+#include "refdata/core/sizefinder.h"
+
 #include <QWidget>
+
+#include <vector>
+
+class QComboBox;
 
 namespace tk::refdata {
 
@@ -22,6 +28,17 @@ public:
 
     // The data source a control of this page names; null when it names none or it is unknown.
     DataSource* sourceOf(const QWidget* control) const;
+
+    // The sizes the page shows, one per size list on show: the list's name and item, then each
+    // field on show of the list's data source, named as the page names it.
+    virtual std::vector<ShownSize> shownSizes() const;
+    // The sizes on show as the table a spreadsheet takes (copied by Ctrl+Shift+C).
+    QString sizeTable() const;
+    // Puts sizeTable() on the clipboard.
+    void copySizeTable() const;
+
+    // Makes `list` the one on show, where the page shows one list of several (a drive).
+    virtual void showList(QComboBox* list) { Q_UNUSED(list); }
 
 protected:
     // For a page with behaviour of its own: it sets up its .ui, then calls prepare().

@@ -48,6 +48,15 @@ SocketWrenchPage::SocketWrenchPage(ReferenceData* data, QWidget* parent)
 }
 SocketWrenchPage::~SocketWrenchPage() = default;
 
+void SocketWrenchPage::showList(QComboBox* list) {
+    const std::array<QRadioButton*, driveCount> options{
+        ui_->OptSW_250, ui_->OptSW_SDrive_375, ui_->OptSW_SDrive_500, ui_->OptSW_SDrive_750};
+    for (int d = 0; d < driveCount; ++d) {
+        if (lists_[std::size_t(d)] == list)
+            options[std::size_t(d)]->setChecked(true);
+    }
+}
+
 void SocketWrenchPage::OptSW_250_Click() {
     driveSwitch(0);
 }

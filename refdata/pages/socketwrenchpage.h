@@ -25,6 +25,9 @@ public:
     explicit SocketWrenchPage(ReferenceData* data, QWidget* parent = nullptr);
     ~SocketWrenchPage() override;
 
+    // Chooses the drive of `list` through its option button, as the user would.
+    void showList(QComboBox* list) override;
+
 public slots:
     void OptSW_250_Click();
     void OptSW_SDrive_375_Click();

@@ -5,6 +5,7 @@
 #include "windowfixture.h"
 
 #include "app/formmain.h"
+#include "app/sizefinder.h"
 #include "tabcaptions.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
@@ -294,6 +295,9 @@ private slots:
                 if (tabs()->page(i)->isAncestorOf(button))
                     showTab(i);
             }
+            // The size finder's buttons show while it is open (Ctrl+F).
+            if (window_->sizeFinder()->isAncestorOf(button))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
             QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
             QSignalSpy clicked(button, &QPushButton::clicked);
             button->setFocus();

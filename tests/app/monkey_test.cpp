@@ -6,6 +6,7 @@
 #include "windowfixture.h"
 
 #include "app/formmain.h"
+#include "app/sizefinder.h"
 #include "refdata/datasource.h"
 #include "refdata/referencedata.h"
 #include "ui/look.h"
@@ -684,6 +685,46 @@ class MonkeyTest : public QObject, fixture::WindowFixture {
         return true;
     }
 
+    // The size finder: Ctrl+F, a size in some notation or any odd text, Enter, Escape. What it
+    // moves it moves through the lists' own Clicks, so every other check still holds.
+    bool findSize() {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window_.get();
+        QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier);
+        QLineEdit* box = window_->sizeFinder()->box();
+        if (!box->isVisible() || QApplication::focusWidget() != box) {
+            actionFailure_ = QStringLiteral("Ctrl+F did not open the size finder");
+            return true;
+        }
+        touched_.insert(box);
+        static const char* sizes[] = {"1/4",   "#10", "10",  "M6",    "6 mm", ".250", "7/16",
+                                      "1-1/4", "F",   "#29", "0.203", "2-0",  "M3.5", ".313"};
+        const QString text =
+            chance(60) ? QString::fromLatin1(sizes[rand(int(std::size(sizes)))]) : randomText(box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (text.size() > 40 ||
+            std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; })) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeText(box, text);
+        }
+        note(QStringLiteral("find size ") + shortText(text));
+        const int before = tabs_->currentIndex();
+        QTest::keyClick(box, Qt::Key_Return);
+        typed_[box] = box->text();
+        // A size found shows the first page named; otherwise the page stays.
+        const QString said = window_->sizeFinder()->result()->text();
+        const QString first = tabs_->tabText(tabs_->currentIndex());
+        if (said.startsWith(QStringLiteral("Found ")) &&
+            !said.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral(" on ") + first))
+            actionFailure_ = QStringLiteral("the finder shows %1 after: %2").arg(first, said);
+        expectTab(said.startsWith(QStringLiteral("Found ")) ? tabs_->currentIndex() : before);
+        QTest::keyClick(box, Qt::Key_Escape);
+        if (window_->sizeFinder()->isVisible())
+            actionFailure_ = QStringLiteral("Escape left the size finder open");
+        return true;
+    }
+
     bool calculate() {
         const auto buttons = shown(calculate_);
         if (buttons.empty())
@@ -788,7 +829,7 @@ class MonkeyTest : public QObject, fixture::WindowFixture {
             {4, &MonkeyTest::listPopupByKey}, {1, &MonkeyTest::listPopupByMouse},
             {26, &MonkeyTest::type},          {16, &MonkeyTest::calculate},
             {12, &MonkeyTest::chooseOption},  {3, &MonkeyTest::moveInGrid},
-            {3, &MonkeyTest::moveFocus},
+            {3, &MonkeyTest::moveFocus},      {3, &MonkeyTest::findSize},
         };
         int total = 0;
         for (const Kind& k : kinds)

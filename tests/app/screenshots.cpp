@@ -1,6 +1,7 @@
 // Writes <folder>/window-tab<N>.png: the main window grabbed on each of its tabs; then
 // window-focus-tab.png and window-focus-button.png (the focus mark on a tab and on a button) and
-// window-tooltip-blank.png (a blank field's tooltip). Run from the folder that holds the
+// window-tooltip-blank.png (a blank field's tooltip), window-finder.png and
+// window-finder-nearest.png (the size finder open). Run from the folder that holds the
 // reference database; the scale follows QT_SCALE_FACTOR.
 
 #include "app/formmain.h"
@@ -82,5 +83,23 @@ int main(int argc, char* argv[]) {
                                top->grab());
         }
     }
-    return save(shot, "window-tooltip-blank.png") ? 0 : 1;
+    if (!save(shot, "window-tooltip-blank.png"))
+        return 1;
+    QToolTip::hideText();
+
+    // The size finder open over the window: a size on several pages, with its nearest drills;
+    // then a size no list holds.
+    window.tabs()->setCurrentIndex(0);
+    window.tabs()->activeRow()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("M6"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    if (!save(window.grab(), "window-finder.png"))
+        return 1;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0.203"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    return save(window.grab(), "window-finder-nearest.png") ? 0 : 1;
 }

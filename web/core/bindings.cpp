@@ -1,5 +1,6 @@
-// The one file between the page script and the calculator core. The script sets the texts of the
-// boxes, then asks for a calculator's writes; the answer is JSON: {"error": "..."} or
+// The one file between the page script and the shared core (calculators, size finder). The script
+// sets the texts of the boxes, then asks for a calculator's writes; the answer is JSON: {"error":
+// "..."} or
 // {"writes": [{"control": NAME, "property": "text", "text": T} or
 //             {"control": NAME, "property": "visible" | "enabled", "flag": B}, ...]}.
 // The script deals only in control names, properties and texts, so a change of the core's
@@ -11,11 +12,13 @@
 #include "calc/names/converternames.h"
 #include "calc/names/trianglenames.h"
 #include "calc/names/trignames.h"
+#include "refdata/core/sizefinder.h"
 
 #include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
@@ -190,4 +193,118 @@ KX_EXPORT const char* kx_calculate(const char* button, const char* option) {
         return outcomeJson(tk::calc::convert(conversion, readBox<tk::calc::ConverterField>));
     }
     return unknown(button);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The size finder. The script hands in the size lists as the page shows them (items one a line)
+// and the drill table, then a typed text; the answer is JSON:
+// {"understood": B, "found": B, "lists": [index or -1, ...], "drill": {"kind": "none" | "exact"
+//  | "nearest", "row": R, "smaller": [...], "larger": [...]}, "pages": [...], "message": T}.
+
+namespace {
+
+struct FinderInput {
+    std::vector<tk::refdata::SizeList> lists;
+    tk::refdata::DrillTable drills;
+};
+
+FinderInput& finderInput() {
+    static FinderInput input;
+    return input;
+}
+
+std::vector<std::string> lines(const char* text) {
+    std::vector<std::string> out;
+    std::string line;
+    for (const char* c = text ? text : ""; *c != 0; ++c) {
+        if (*c == '\n') {
+            out.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(*c);
+        }
+    }
+    if (!line.empty())
+        out.push_back(line);
+    return out;
+}
+
+void appendRows(std::string& out, const std::vector<int>& rows) {
+    out.push_back('[');
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        out.append(i == 0 ? "" : ",").append(std::to_string(rows[i]));
+    out.push_back(']');
+}
+
+std::vector<tk::refdata::ShownSize>& shownSizes() {
+    static std::vector<tk::refdata::ShownSize> sizes;
+    return sizes;
+}
+
+} // namespace
+
+KX_EXPORT void kx_finder_clear() {
+    finderInput() = FinderInput{};
+}
+
+// A size list of the page `page` (the caption of its tab, at place `order`), its items one a line.
+KX_EXPORT void kx_finder_add_list(const char* page, int order, const char* items) {
+    finderInput().lists.push_back({page ? page : "", order, lines(items)});
+}
+
+KX_EXPORT void kx_finder_set_drills(const char* page, int order, const char* sizes,
+                                    const char* decimals) {
+    finderInput().drills = {page ? page : "", order, lines(sizes), lines(decimals)};
+}
+
+KX_EXPORT const char* kx_find_size(const char* text) {
+    const FinderInput& input = finderInput();
+    const tk::refdata::FindResult r =
+        tk::refdata::findSize(text ? text : "", input.lists, input.drills);
+    std::string& out = answer();
+    out = r.understood ? "{\"understood\":true" : "{\"understood\":false";
+    out.append(r.found() ? ",\"found\":true,\"lists\":" : ",\"found\":false,\"lists\":");
+    appendRows(out, r.listIndex);
+    using Kind = tk::refdata::DrillMatch::Kind;
+    const char* kind = r.drill.kind == Kind::Exact     ? "exact"
+                       : r.drill.kind == Kind::Nearest ? "nearest"
+                                                       : "none";
+    out.append(",\"drill\":{\"kind\":\"").append(kind).append("\",\"row\":");
+    out.append(std::to_string(r.drill.row)).append(",\"smaller\":");
+    appendRows(out, r.drill.smaller);
+    out.append(",\"larger\":");
+    appendRows(out, r.drill.larger);
+    out.append("},\"pages\":[");
+    for (std::size_t i = 0; i < r.pages.size(); ++i) {
+        if (i > 0)
+            out.push_back(',');
+        appendQuoted(out, r.pages[i]);
+    }
+    out.append("],\"message\":");
+    appendQuoted(out, r.message);
+    out.push_back('}');
+    return out.c_str();
+}
+
+// A size shown, for the copied table: a size line, then its values.
+KX_EXPORT void kx_table_clear() {
+    shownSizes().clear();
+}
+
+KX_EXPORT void kx_table_add_size(const char* heading, const char* size) {
+    shownSizes().push_back({heading ? heading : "", size ? size : "", {}});
+}
+
+KX_EXPORT void kx_table_add_value(const char* name, const char* value, const char* provenance,
+                                  const char* blankReason) {
+    if (shownSizes().empty())
+        return;
+    shownSizes().back().values.push_back({name ? name : "", value ? value : "",
+                                          provenance ? provenance : "",
+                                          blankReason ? blankReason : ""});
+}
+
+KX_EXPORT const char* kx_size_table() {
+    answer() = tk::refdata::sizeTable(shownSizes());
+    return answer().c_str();
 }

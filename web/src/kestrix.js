@@ -1,5 +1,6 @@
 // The browser edition's behaviour: tabs, data sources and bound fields, the socket drive switch,
-// the calculators (through the WebAssembly core), the input-error box, the web link and EXIT.
+// the size finder and the copied size, the calculators (these three through the WebAssembly
+// core), the input-error box, the web link and EXIT.
 // The page's layout is generated from the desktop program's .ui files; the data comes from
 // data.js (KESTRIX_DATA, KESTRIX_CONFIG); every calculator text comes from the core.
 "use strict";
@@ -254,6 +255,13 @@
       else if (bottom > grid.scrollTop + grid.clientHeight) grid.scrollTop = bottom - grid.clientHeight;
     };
     mark(0);
+    // For the size finder and the copied size: the current row, and a row to show.
+    grid.kxCurrent = () => at;
+    grid.kxShow = (r) => {
+      mark(r);
+      const row = body.rows[at];
+      if (row) grid.scrollTop = Math.max(0, row.offsetTop - (grid.clientHeight - row.offsetHeight) / 2);
+    };
     grid.addEventListener("keydown", (e) => {
       const page = Math.max(1, Math.floor(grid.clientHeight / 18) - 1);
       const moves = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page };
@@ -288,6 +296,192 @@
   }
   driveOptions.forEach((option, d) =>
     option.addEventListener("change", () => option.checked && driveSwitch(d)));
+
+  // ---------------------------------------------------------------------------------------
+  // The size finder (Ctrl+F, or the Find size button) and the shown size copied as a table
+  // (Ctrl+Shift+C). What a text means, where it stands and how the table reads is the core's;
+  // here the lists and the grid are read as they are and the selections made.
+
+  const finder = {
+    frame: $("FrameFindSize"),
+    box: $("TextFindSize"),
+    result: $("LabFindResult"),
+    returnTo: null,
+  };
+
+  function openFinder() {
+    if (!dialog.backdrop.hidden) return;
+    if (finder.frame.hidden) finder.returnTo = document.activeElement;
+    finder.frame.hidden = false;
+    finder.box.focus();
+    finder.box.select();
+  }
+
+  function closeFinder() {
+    if (finder.frame.hidden) return;
+    finder.frame.hidden = true;
+    const back = finder.returnTo;
+    finder.returnTo = null;
+    if (back && back.focus && back.getClientRects().length > 0 && back !== document.body) back.focus();
+    else tabs[current].focus();
+  }
+
+  // The size lists in tab order, each with the caption of its page's tab.
+  function sizeLists() {
+    const lists = [];
+    pages.forEach((page, i) =>
+      page.querySelectorAll("select[data-source]").forEach((list) =>
+        lists.push({ list, page: tabs[i].textContent, order: i })));
+    return lists;
+  }
+
+  function findSize() {
+    if (!core) {
+      finder.result.textContent = "The finder starts once the page has loaded; try again.";
+      return;
+    }
+    const lists = sizeLists();
+    core.finderClear();
+    for (const l of lists)
+      core.finderAddList(l.page, l.order, Array.from(l.list.options, (o) => o.text).join("\n"));
+    const grid = document.querySelector(".grid[data-source]");
+    const gridPage = grid ? pages.findIndex((p) => p.contains(grid)) : -1;
+    if (grid && DATA[grid.dataset.source]) {
+      const rowsOf = DATA[grid.dataset.source].rows;
+      const column = (c) => rowsOf.map((r) => (r[c] === null || r[c] === undefined ? "" : r[c])).join("\n");
+      core.finderSetDrills(gridPage >= 0 ? tabs[gridPage].textContent : "", gridPage, column(0), column(1));
+    }
+    const found = JSON.parse(core.findSize(finder.box.value));
+    if (found.found) {
+      // Each list through its own Click: its index set, then the selection step.
+      lists.forEach((l, i) => {
+        const index = found.lists[i];
+        if (index >= 0 && l.list.selectedIndex !== index) setSelection(l.list.id, index);
+      });
+      // The socket page shows one drive's list: a drive that holds the size, when the one on
+      // show does not.
+      lists.forEach((l, i) => {
+        if (found.lists[i] < 0 || !l.list.hidden) return;
+        const shownHolds = lists.some((o, j) => found.lists[j] >= 0 && !o.list.hidden &&
+                                                o.list.parentElement === l.list.parentElement);
+        const drive = driveLists.indexOf(l.list);
+        if (!shownHolds && drive >= 0) {
+          driveOptions[drive].checked = true;
+          driveSwitch(drive);
+        }
+      });
+      if (grid && found.drill.row >= 0) grid.kxShow(found.drill.row);
+      const first = tabs.findIndex((t) => t.textContent === found.pages[0]);
+      if (first >= 0) selectTab(first, false);
+    }
+    finder.result.textContent = found.message;
+    finder.box.focus();
+    finder.box.select();
+  }
+
+  finder.box.addEventListener("keydown", (e) => {
+    if (e.key === "Enter") {
+      e.preventDefault();
+      findSize();
+    }
+  });
+  finder.frame.addEventListener("keydown", (e) => {
+    if (e.key === "Escape") {
+      e.preventDefault();
+      closeFinder();
+    }
+  });
+  $("CommandFindClose").addEventListener("click", closeFinder);
+  $("CommandFindSize").addEventListener("click", openFinder);
+
+  // The sizes the page on show shows: per size list on show its name and item, then each
+  // field on show of its data source; on the drill page the grid's current row.
+  function shownSizes() {
+    const page = pages[current];
+    const sizes = [];
+    page.querySelectorAll("select[data-source]").forEach((list) => {
+      if (list.hidden || list.selectedIndex < 0) return;
+      const source = DATA[list.dataset.source] || { provenance: {} };
+      const values = [];
+      page.querySelectorAll(`input[data-source="${list.dataset.source}"][data-field]`).forEach((field) => {
+        if (field.hidden) return;
+        values.push({
+          name: field.getAttribute("aria-label") || field.id,
+          value: field.value,
+          provenance: source.provenance[field.dataset.field] || "",
+          blankReason: field.value === "" ? field.title : "",
+        });
+      });
+      sizes.push({ heading: list.getAttribute("aria-label") || list.id,
+                   size: list.options[list.selectedIndex].text, values });
+    });
+    const grid = page.querySelector(".grid[data-source]");
+    const source = grid && DATA[grid.dataset.source];
+    if (source && source.rows.length) {
+      const row = grid.kxCurrent();
+      const captions = ["LabDecEqu_drillsize", "LabDecEqu_dec", "LabDecEqu_tapsize"];
+      const nameOf = (c) => {
+        const caption = c < captions.length && $(captions[c]);
+        return caption ? caption.textContent.replace(/\s+/g, " ").trim() : source.columns[c];
+      };
+      const cell = (c) => (source.rows[row][c] === null || source.rows[row][c] === undefined
+        ? "" : String(source.rows[row][c]));
+      const values = [];
+      for (let c = 1; c < source.columns.length; ++c) {
+        const column = source.columns[c];
+        const reasons = (source.blank || {})[column] || {};
+        values.push({
+          name: nameOf(c), value: cell(c), provenance: source.provenance[column] || "",
+          blankReason: cell(c) === "" ? fieldTooltip(source.provenance[column], true, reasons[String(row + 1)]) : "",
+        });
+      }
+      sizes.push({ heading: nameOf(0), size: cell(0), values });
+    }
+    return sizes;
+  }
+
+  function sizeTable() {
+    if (!core) return "";
+    core.tableClear();
+    for (const s of shownSizes()) {
+      core.tableAddSize(s.heading, s.size);
+      for (const v of s.values) core.tableAddValue(v.name, v.value, v.provenance, v.blankReason);
+    }
+    return core.sizeTable();
+  }
+
+  function copyText(text) {
+    const fallback = () => {
+      const area = document.createElement("textarea");
+      area.value = text;
+      area.setAttribute("aria-hidden", "true");
+      area.style.position = "fixed";
+      area.style.opacity = "0";
+      const back = document.activeElement;
+      document.body.appendChild(area);
+      area.select();
+      document.execCommand("copy");
+      area.remove();
+      if (back && back.focus) back.focus();
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(text).catch(fallback);
+    else fallback();
+  }
+
+  document.addEventListener("keydown", (e) => {
+    if (!dialog.backdrop.hidden || e.altKey || !(e.ctrlKey || e.metaKey)) return;
+    const key = e.key.toLowerCase();
+    if (key === "f" && !e.shiftKey) {
+      e.preventDefault();
+      openFinder();
+    } else if (key === "c" && e.shiftKey) {
+      const text = sizeTable();
+      if (!text) return;
+      e.preventDefault();
+      copyText(text);
+    }
+  });
 
   // ---------------------------------------------------------------------------------------
   // Calculators, through the core.
@@ -430,6 +624,16 @@
       setBox: module.cwrap("kx_set_box", null, ["string", "string"]),
       optionWrites: module.cwrap("kx_option_writes", "string", ["string"]),
       calculate: module.cwrap("kx_calculate", "string", ["string", "string"]),
+      finderClear: module.cwrap("kx_finder_clear", null, []),
+      finderAddList: module.cwrap("kx_finder_add_list", null, ["string", "number", "string"]),
+      finderSetDrills: module.cwrap("kx_finder_set_drills", null,
+                                    ["string", "number", "string", "string"]),
+      findSize: module.cwrap("kx_find_size", "string", ["string"]),
+      tableClear: module.cwrap("kx_table_clear", null, []),
+      tableAddSize: module.cwrap("kx_table_add_size", null, ["string", "string"]),
+      tableAddValue: module.cwrap("kx_table_add_value", null,
+                                  ["string", "string", "string", "string"]),
+      sizeTable: module.cwrap("kx_size_table", "string", []),
     };
     waitingForCore.forEach(optionWrites);
     document.documentElement.dataset.ready = "true";
@@ -442,5 +646,5 @@
 
   // For the tests: the core's answer for given box texts, without the page's boxes.
   window.kestrix = { ready, calculate: (button, option, boxes) => calculate(button, option, boxes),
-                     fieldTooltip, showMessage };
+                     fieldTooltip, showMessage, sizeTable };
 })();

@@ -1,0 +1,54 @@
+#pragma once
+// The size finder over the window (Ctrl+F): a size typed once in any notation is selected in
+// every size list that holds it, through the list's own Click, and in the drill grid; the
+// finder says where it was found and goes to the first of those pages. Escape closes it.
+// What a text means and where it stands is the look-up core's (refdata/core/sizefinder.h);
+// this class reads the lists and the grid as they are and makes the selections.
+
+#include <QFrame>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tk::ui {
+class TabControl;
+}
+
+namespace tk::app {
+
+class SizeFinder final : public QFrame {
+    Q_OBJECT
+public:
+    // Lies over `window` without taking part in its layout; `ensurePages` builds any page not
+    // built yet, so that every list can be searched.
+    SizeFinder(QWidget* window, ui::TabControl* tabs, std::function<void()> ensurePages);
+
+    QLineEdit* box() const { return box_; }
+    QLabel* result() const { return result_; }
+
+public slots:
+    // Shows the finder with its box focused and its text selected.
+    void open();
+    // Hides it and gives the focus back to where it was.
+    void close();
+    // Enter in the box: selects the size wherever it is held.
+    void TextFindSize_Enter();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+
+    ui::TabControl* tabs_;
+    std::function<void()> ensurePages_;
+    QLineEdit* box_;
+    QLabel* result_;
+    QPushButton* closeButton_;
+    QWidget* focusBefore_ = nullptr;
+};
+
+} // namespace tk::app

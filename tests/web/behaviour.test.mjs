@@ -1,0 +1,262 @@
+// The everyday behaviour both editions share, from the table of cases in
+// tests/behaviour/cases.json that the desktop's Qt Test runs too. What a copy gives is read back
+// as a user gets it: pasted into a box.
+import test, { after, before } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { args } from "./run.mjs";
+import { launch, openEdition } from "./browser.mjs";
+
+const CASES = JSON.parse(readFileSync(path.join(args.source, "tests", "behaviour", "cases.json"), "utf8"));
+const KEYS = { Return: "Enter", Enter: "NumpadEnter", Up: "ArrowUp", Down: "ArrowDown",
+               Left: "ArrowLeft", Right: "ArrowRight" };
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => browser && (await browser.close()));
+
+// Each case on a freshly opened page, as the desktop's on a fresh window; the walks, which
+// change nothing, share one.
+let walkPage = null;
+let last = null;
+async function fresh(kind) {
+  if (kind === "walks") return (walkPage ||= (await openEdition(browser.context, args.web)).page);
+  if (last) await last.close();
+  last = (await openEdition(browser.context, args.web)).page;
+  return last;
+}
+async function showPage(page, index) {
+  await page.click(`#tab${index}`);
+}
+// The table's name for what has the focus: "tabs" for the row of tabs, "(browser)" when the
+// focus has left the page for the browser's own controls.
+function focusName(page) {
+  return page.evaluate(() => {
+    const el = document.activeElement;
+    if (!document.hasFocus() || !el || el === document.body) return "(browser)";
+    return el.classList.contains("tab") ? "tabs" : el.id;
+  });
+}
+// The clipboard as a paste gives it, in a box of its own.
+async function clipboard(page) {
+  await page.evaluate(() => {
+    let probe = document.getElementById("paste-probe");
+    if (!probe) {
+      probe = document.createElement("textarea");
+      probe.id = "paste-probe";
+      probe.style.cssText = "position:fixed;right:0;bottom:0;width:40px;height:20px;";
+      document.body.append(probe);
+    }
+    probe.value = "";
+    probe.focus();
+  });
+  await page.keyboard.press("Control+V");
+  return page.inputValue("#paste-probe");
+}
+async function setClipboard(page, text) {
+  await clipboard(page);
+  await page.fill("#paste-probe", text);
+  await page.focus("#paste-probe");
+  await page.keyboard.press("Control+A");
+  await page.keyboard.press("Control+C");
+  assert.equal(await clipboard(page), text);
+}
+// Where a user aims at a value: its last character.
+function lastCharacter(page, id) {
+  return page.evaluate((i) => {
+    const box = document.getElementById(i);
+    const style = getComputedStyle(box);
+    const context = document.createElement("canvas").getContext("2d");
+    context.font = style.font;
+    const width = context.measureText(box.value).width;
+    const last = context.measureText(box.value.slice(-1)).width;
+    const left = box.clientLeft + parseFloat(style.paddingLeft);
+    const right = box.clientLeft + box.clientWidth - parseFloat(style.paddingRight);
+    let end = left + width;
+    if (style.textAlign === "right") end = right;
+    else if (style.textAlign === "center") end = (left + right + width) / 2;
+    return { x: end - last / 2, y: box.offsetHeight / 2 };
+  }, id);
+}
+// Visible marks: the control drawn with the focus and without it differ.
+async function drawn(page, id) {
+  const box = await page.evaluate((i) => {
+    const el = document.getElementById(i);
+    const r = (el.closest("label") || el).getBoundingClientRect();
+    return { x: r.x - 2, y: r.y - 2, width: r.width + 4, height: r.height + 4 };
+  }, id);
+  return page.screenshot({ clip: box, caret: "hide", animations: "disabled" });
+}
+
+test("the focus, and its mark, are on the first tab from the start", async () => {
+  const page = await fresh("start");
+  const start = CASES.start;
+  assert.equal(await page.getAttribute(`#tab${start.page}`, "aria-selected"), "true");
+  assert.equal(await focusName(page), start.focus);
+  assert.equal(await page.evaluate(() => document.activeElement.id), `tab${start.page}`);
+  assert.ok(await page.evaluate(() => document.activeElement.matches(":focus-visible")));
+  const marked = await drawn(page, `tab${start.page}`);
+  await page.focus("#CommandExit");
+  assert.ok(!marked.equals(await drawn(page, `tab${start.page}`)), "no focus mark on the tab");
+  await page.close();
+});
+
+for (const c of CASES.copy) {
+  test(`copy: ${c.name}`, async () => {
+    const page = await fresh("copy");
+    await showPage(page, c.page);
+    for (const [id, text] of Object.entries(c.texts || {})) await page.fill(`#${id}`, text);
+    if (c.press) await page.click(`#${c.press}`);
+    await setClipboard(page, "before");
+    if (await page.evaluate((i) => document.getElementById(i).classList.contains("label"), c.control)) {
+      // A result caption, aimed at the number's last digit.
+      const at = await page.evaluate(([i, number]) => {
+        const text = document.getElementById(i).querySelector("span").firstChild;
+        const index = text.data.indexOf(number);
+        if (index < 0) return null;
+        const range = document.createRange();
+        range.setStart(text, index + number.length - 1);
+        range.setEnd(text, index + number.length);
+        const r = range.getBoundingClientRect();
+        // Whole pixels, where a mouse points.
+        return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };
+      }, [c.control, c.copies]);
+      assert.ok(at, await page.textContent(`#${c.control}`));
+      await page.mouse.dblclick(at.x, at.y);
+      assert.equal(await page.evaluate(() => window.getSelection().toString()), c.copies);
+    } else if (c.keys) {
+      await page.focus(`#${c.control}`);
+      for (const key of c.keys) await page.keyboard.press(KEYS[key]);
+    } else if (c.cell) {
+      const cell = page.locator(`#${c.control} tbody tr:nth-child(${c.cell[0] + 1}) td:nth-child(${c.cell[1] + 1})`);
+      await cell.scrollIntoViewIfNeeded();
+      if (c.how === "double-click") await cell.dblclick();
+      else await cell.click();
+      assert.equal(await focusName(page), c.control);
+    } else {
+      if (c.text !== undefined) await page.fill(`#${c.control}`, c.text);
+      if (c.how === "double-click") {
+        await page.dblclick(`#${c.control}`, { position: await lastCharacter(page, c.control) });
+        if (c.copies !== null) {
+          assert.equal(await page.evaluate((i) => {
+            const box = document.getElementById(i);
+            return box.value.slice(box.selectionStart, box.selectionEnd);
+          }, c.control), c.copies);
+        }
+      } else {
+        await page.focus(`#${c.control}`);
+        await page.evaluate((i) => {
+          const box = document.getElementById(i);
+          box.setSelectionRange(box.value.length, box.value.length);
+        }, c.control);
+      }
+    }
+    await page.keyboard.press("Control+C");
+    assert.equal(await clipboard(page), c.copies === null ? "before" : c.copies);
+  });
+}
+
+for (const c of CASES.options) {
+  test(`options: ${c.name}`, async () => {
+    const page = await fresh("options");
+    await showPage(page, c.page);
+    const height = await page.evaluate((i) => document.getElementById(i).closest("label").offsetHeight, c.from);
+    await page.click(`label[for=${c.from}]`, { position: { x: 6, y: height / 2 } });
+    assert.ok(await page.isChecked(`#${c.from}`));
+    assert.equal(await focusName(page), c.from);
+    await page.keyboard.press(KEYS[c.key]);
+    assert.equal(await focusName(page), c.to);
+    assert.ok(await page.isChecked(`#${c.to}`), `${c.to} chosen`);
+    for (const id of c.shown || []) assert.ok(await page.isVisible(`#${id}`), `${id} shown`);
+    for (const id of c.hidden || []) assert.ok(!(await page.isVisible(`#${id}`)), `${id} hidden`);
+    for (const [id, value] of Object.entries(c.values || {})) assert.equal(await page.inputValue(`#${id}`), value, id);
+    // Out of the group and back: the group's stop is the option now chosen.
+    await page.keyboard.press("Shift+Tab");
+    assert.notEqual(await focusName(page), c.to);
+    await page.keyboard.press("Tab");
+    assert.equal(await focusName(page), c.to);
+  });
+}
+
+// The walk from the selected tab round to it again; the browser's own controls, between the
+// page's last control and the tab, are left out.
+async function walk(page, key) {
+  await page.focus(`#SSTab1 .tab[aria-selected=true]`);
+  const seen = [await focusName(page)];
+  for (let i = 0; i < 200; ++i) {
+    await page.keyboard.press(key);
+    const now = await focusName(page);
+    if (now === "tabs") break;
+    seen.push(now);
+  }
+  const outside = seen.indexOf("(browser)");
+  if (outside >= 0) {
+    assert.equal(outside, key === "Tab" ? seen.length - 1 : 1, `${key}: left the page in between`);
+    seen.splice(outside, 1);
+  }
+  return seen;
+}
+
+for (const c of CASES.walks) {
+  test(`Tab walk: ${c.name}`, async () => {
+    const page = await fresh("walks");
+    await showPage(page, c.page);
+    const forward = await walk(page, "Tab");
+    assert.deepEqual(forward, c.walk);
+    const backward = await walk(page, "Shift+Tab");
+    assert.deepEqual([backward[0], ...backward.slice(1).reverse()], c.walk);
+
+    // Every stop shows the focus.
+    const unmarked = [];
+    const marks = [];
+    for (const id of c.walk.slice(1)) {
+      await page.focus(`#${id}`);
+      // A focus moved by the keyboard, as the walk moves it.
+      await page.keyboard.press("Shift");
+      if (!(await page.evaluate(() => document.activeElement.matches(":focus-visible")))) unmarked.push(id);
+      marks.push(await drawn(page, id));
+    }
+    await page.focus(`#SSTab1 .tab[aria-selected=true]`);
+    for (const [i, id] of c.walk.slice(1).entries()) {
+      if (marks[i].equals(await drawn(page, id))) unmarked.push(id);
+    }
+    assert.deepEqual(unmarked, []);
+  });
+}
+
+for (const c of CASES.enter) {
+  test(`Enter: ${c.name}`, async () => {
+    const page = await fresh("enter");
+    await showPage(page, c.page);
+    for (const [id, text] of Object.entries(c.texts || {})) await page.fill(`#${id}`, text);
+    const before = {};
+    for (const id of c.unchanged || []) before[id] = await page.textContent(`#${id}`);
+    await page.focus(`#${c.focus}`);
+    await page.keyboard.press(KEYS[c.key]);
+    for (const [id, text] of Object.entries(c.result || {})) assert.equal(await page.textContent(`#${id}`), text, id);
+    for (const [id, text] of Object.entries(before)) assert.equal(await page.textContent(`#${id}`), text, id);
+    const shown = await page.isVisible("#dialog");
+    if (c.message) {
+      assert.ok(shown, "the input-error box is shown");
+      const text = await page.textContent("#dialog-text");
+      assert.ok(text.startsWith(c.message), text);
+      await page.click("#dialog-ok");
+    } else {
+      assert.ok(!shown, "no message");
+    }
+  });
+}
+
+for (const c of CASES.blank) {
+  test(`blank field: ${c.name}`, async () => {
+    const page = await fresh("blank");
+    await showPage(page, c.page);
+    await page.selectOption(`#${c.list}`, { index: c.index });
+    assert.equal(await page.inputValue(`#${c.field}`), "");
+    assert.equal(await page.getAttribute(`#${c.field}`, "placeholder"), "\u2013");
+    assert.equal(await page.getAttribute(`#${c.field}`, "title"), c.tooltip);
+  });
+}
