@@ -10,12 +10,17 @@
 #include "ui/tabcontrol.h"
 #include "ui_formmain.h"
 
+#include "calc/names/trianglenames.h"
+#include "calc/names/trignames.h"
 #include "calc/pages/converterspage.h"
 #include "calc/pages/trianglepage.h"
 #include "calc/pages/trigpage.h"
+#include "refdata/core/problem.h"
+#include "refdata/core/startup.h"
 #include "refdata/pages/decimaltablepanel.h"
 #include "refdata/pages/lookuppage.h"
 #include "refdata/pages/socketwrenchpage.h"
+#include "window/description.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -33,6 +38,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,22 +50,7 @@ namespace tk::app {
 
 namespace {
 
-// The nine tabs in order; a page without its own class yet is an empty page of this name.
-struct PageSpec {
-    const char* caption;
-    const char* objectName;
-};
-constexpr std::array<PageSpec, 9> kPageSpecs{{
-    {"Screw Data (in)", "PageScrewData_in"},
-    {"Screw Data (mm)", "PageScrewData_mm"},
-    {"Counterbored Holes", "PageCounterbored"},
-    {"Right-Angled Triangles", "PageRightAng"},
-    {"Trigonometry Functions", "PageTriFun"},
-    {"Decimal Equivalents", "PageDecEqu"},
-    {"Box Wrench Clearance", "PageBoxWrench"},
-    {"Open End Wrench Clearance", "PageOpenEndWrench"},
-    {"Socket Wrendh Clearance", "PageSocketWrench"},
-}};
+// The nine tabs in window.json's order; the pages this window builds, by objectName.
 enum PageIndex {
     ScrewDataInPage,
     ScrewDataMmPage,
@@ -71,25 +62,22 @@ enum PageIndex {
     OpenEndWrenchPage,
     SocketWrenchPage
 };
+constexpr std::string_view kPageNames[] = {
+    "PageScrewData_in", "PageScrewData_mm", "PageCounterbored",  "PageRightAng",    "PageTriFun",
+    "PageDecEqu",       "PageBoxWrench",    "PageOpenEndWrench", "PageSocketWrench"};
 
-// A size list's start-up selection: setting it runs the list's Click at once.
-struct StartSelection {
-    const char* list;
-    int index;
-};
-// Form_Load steps 1-6: the screw lists (#0; M4, the sixth item), the counterbore lists, the
-// box and open-end wrench lists.
-constexpr std::array<StartSelection, 6> kLookupStart{{{"ComboScrewData", 0},
-                                                      {"ComboScrDatMM", 5},
-                                                      {"ComboCB_in", 0},
-                                                      {"ComboCB_mm", 0},
-                                                      {"ComboBoxWrench", 0},
-                                                      {"CombOpenEndWrench", 0}}};
-// Step 9: the four socket-drive lists, visible or not.
-constexpr std::array<StartSelection, 4> kSocketStart{{{"ComboSDrive_250", 0},
-                                                      {"ComboSDrive_375", 0},
-                                                      {"ComboSDrive_500", 0},
-                                                      {"ComboSDrive_750", 0}}};
+// The page of window.json's tab `i`; -1 for a page this window does not know.
+int pageIndex(std::size_t tab) {
+    for (std::size_t p = 0; p < std::size(kPageNames); ++p) {
+        if (kPageNames[p] == window::kTabs[tab].page)
+            return int(p);
+    }
+    return -1;
+}
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 // The icon in the sizes a desktop asks for, drawn straight from its SVG (quicker at start-up
 // than letting QIcon load the SVG icon engine).
@@ -179,12 +167,12 @@ QStringList FormMainTolvane_Kestrix::startupErrors() const {
 void FormMainTolvane_Kestrix::createPages() {
     using Design = refdata::LookupPage::Design;
     ui::TabControl* tabs = ui_->SSTab1;
-    for (std::size_t i = 0; i < kPageSpecs.size(); ++i) {
-        const PageSpec& spec = kPageSpecs[i];
+    for (std::size_t i = 0; i < window::kTabs.size(); ++i) {
+        const window::Tab& spec = window::kTabs[i];
         QWidget* page = nullptr;
         refdata::ReferenceData* data = data_.get();
         std::function<QWidget*(QWidget*)> later;
-        switch (int(i)) {
+        switch (pageIndex(i)) {
         case ScrewDataInPage:
             page = new refdata::LookupPage(Design::ScrewDataIn, data, tabs);
             break;
@@ -222,13 +210,13 @@ void FormMainTolvane_Kestrix::createPages() {
         }
         if (!page) {
             page = new QWidget(tabs);
-            page->setObjectName(QString::fromLatin1(spec.objectName));
+            page->setObjectName(qs(spec.page));
         }
         if (later) {
             pages_->deferred.push_back({page, std::move(later)});
             page->installEventFilter(this);
         }
-        const QString caption = QString::fromLatin1(spec.caption);
+        const QString caption = qs(spec.caption);
         if (page->accessibleName().isEmpty())
             page->setAccessibleName(caption);
         tabs->addPage(page, caption);
@@ -250,39 +238,42 @@ void FormMainTolvane_Kestrix::createPages() {
         setTabOrder(std::exchange(previous, w), w);
 }
 
-// Runs once, before the window is first shown: each page's start-up writes, in this order.
+// Runs once, before the window is first shown: each page's start-up writes, in the order of
+// the core's start-up steps.
 void FormMainTolvane_Kestrix::Form_Load() {
     // A write to a page that is not built yet waits for the page.
     const auto write = [this](std::function<bool()> step) {
         if (!step())
             pages_->pendingWrites.push_back(std::move(step));
     };
-    const auto select = [this, write](const StartSelection& step) {
-        write([this, step] {
-            auto* list = findChild<QComboBox*>(QString::fromLatin1(step.list));
-            if (list)
-                list->setCurrentIndex(step.index);
-            return list != nullptr;
-        });
-    };
-    // 1-6: the screw, counterbore and wrench size lists.
-    for (const StartSelection& step : kLookupStart)
-        select(step);
-    // 7: the triangle page in "Side a and side b" mode.
-    write([this] {
-        if (pages_->triangle)
-            pages_->triangle->applyKnownQuantities(calc::TriangleMode::ab);
-        return pages_->triangle != nullptr;
-    });
-    // 8: the trigonometry page in sine mode.
-    write([this] {
-        if (pages_->trig)
-            pages_->trig->applyRatioSelection(calc::Ratio::Sine);
-        return pages_->trig != nullptr;
-    });
-    // 9: the four socket-drive size lists.
-    for (const StartSelection& step : kSocketStart)
-        select(step);
+    for (const refdata::StartStep& step : refdata::startSteps()) {
+        if (!step.list.empty()) {
+            // Selecting an item runs the list's Click at once.
+            write([this, list = qs(step.list), index = step.index] {
+                auto* combo = findChild<QComboBox*>(list);
+                if (combo)
+                    combo->setCurrentIndex(index);
+                return combo != nullptr;
+            });
+        } else if (const auto mode =
+                       calc::fieldOf<calc::TriangleMode>(calc::kTriangleOptions, step.option)) {
+            // The option's Click writes, repeated; the option buttons are left as they are.
+            write([this, mode = *mode] {
+                if (pages_->triangle)
+                    pages_->triangle->applyKnownQuantities(mode);
+                return pages_->triangle != nullptr;
+            });
+        } else if (const auto ratio =
+                       calc::fieldOf<calc::Ratio>(calc::kRatioOptions, step.option)) {
+            write([this, ratio = *ratio] {
+                if (pages_->trig)
+                    pages_->trig->applyRatioSelection(ratio);
+                return pages_->trig != nullptr;
+            });
+        } else {
+            qFatal("Form_Load: no option button %s", qPrintable(qs(step.option)));
+        }
+    }
 }
 
 void FormMainTolvane_Kestrix::ensurePages() {
@@ -335,13 +326,11 @@ void FormMainTolvane_Kestrix::showEvent(QShowEvent* event) {
 }
 
 void FormMainTolvane_Kestrix::reportStartupErrors() {
-    const QStringList errors = data_->errors();
     connect(data_.get(), &refdata::ReferenceData::errorReported, this,
             [this](const QString& message) { ui::showMessage(this, message); });
-    if (errors.isEmpty())
+    if (data_->problems().empty())
         return;
-    ui::showMessage(this,
-                    errors.join(QStringLiteral("\n\n")) + tr("\n\nThe calculators work as usual."));
+    ui::showMessage(this, QString::fromStdString(refdata::startupReport(data_->problems())));
 }
 
 void FormMainTolvane_Kestrix::copyShownSize() {

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <limits>
-
 namespace tk::refdata {
 
 RecordSetModel::RecordSetModel(RecordSet records, QObject* parent)
@@ -60,44 +58,37 @@ int DataSource::columnIndex(QStringView column) const {
     return model_->records().columnIndex(column);
 }
 
+Problem DataSource::problem(ProblemKind kind, qint64 row) const {
+    const QFileInfo file(databasePath_);
+    Problem p;
+    p.kind = kind;
+    p.file = file.fileName().toStdString();
+    p.folder = QDir::toNativeSeparators(file.absolutePath()).toStdString();
+    p.table = spec_.table;
+    p.row = row;
+    p.rows = rowCount();
+    return p;
+}
+
+bool DataSource::apply(const Move& move, qint64 row) {
+    const bool moved = !move.problem || *move.problem != ProblemKind::Overflow;
+    if (moved) {
+        currentRow_ = move.row;
+        emit currentRowChanged(move.row);
+    }
+    if (move.problem)
+        emit failed(problem(*move.problem, row));
+    return moved && move.row >= 1;
+}
+
 bool DataSource::setAbsolutePosition(qint32 row) {
-    if (row >= 1 && row <= rowCount()) {
-        currentRow_ = row;
-        emit currentRowChanged(row);
-        return true;
-    }
-    currentRow_ = 0;
-    emit currentRowChanged(0);
-    // An empty table holds no values yet, and one that could not be read was reported at load.
-    if (available_ && rowCount() > 0) {
-        const QFileInfo file(databasePath_);
-        emit failed(QStringLiteral("The table \"%1\" of the reference database \"%2\" in the "
-                                   "folder \"%3\" has no row %4 (it holds %5 rows); its fields "
-                                   "stay empty.")
-                        .arg(QString::fromUtf8(spec_.table), file.fileName(),
-                             QDir::toNativeSeparators(file.absolutePath()))
-                        .arg(row)
-                        .arg(rowCount()));
-    }
-    return false;
+    return apply(moveTo(row, rowCount(), available_), row);
 }
 
 void DataSource::selectionStep(int listIndex) {
-    // The list index is a signed 16-bit number, and so is index + 1.
-    constexpr int lowest = std::numeric_limits<qint16>::min();
-    constexpr int highest = std::numeric_limits<qint16>::max();
-    if (listIndex < lowest || listIndex >= highest) {
-        emit failed(QStringLiteral("Overflow: item %1 of the size list of table \"%2\" has no "
-                                   "row number (the row number would pass %3); nothing was "
-                                   "moved.")
-                        .arg(listIndex)
-                        .arg(QString::fromUtf8(spec_.table))
-                        .arg(highest));
-        return;
-    }
-    const auto i = static_cast<qint16>(listIndex);
-    const auto n = static_cast<qint16>(i + 1);
-    setAbsolutePosition(qint32(n));
+    const Move move = refdata::selectionStep(listIndex, currentRow_, rowCount(), available_);
+    const bool overflow = move.problem == ProblemKind::Overflow;
+    apply(move, overflow ? listIndex : qint64(listIndex) + 1);
 }
 
 } // namespace tk::refdata

@@ -1,7 +1,9 @@
 #pragma once
 // A data source: one table's record set, held in memory, and its current row.
 
-#include "refdata/catalogue.h"
+#include "refdata/core/catalogue.h"
+#include "refdata/core/problem.h"
+#include "refdata/core/selection.h"
 #include "refdata/recordset.h"
 
 #include <QAbstractTableModel>
@@ -64,21 +66,25 @@ public:
         blankReasons_ = std::move(byColumn);
     }
 
-    // Moves to row n (1-based). A row the table lacks: reports failed() naming file, table and
+    // Moves to row n (1-based). A row the table lacks: reports failed() with the file, table and
     // row, and the fields go empty. A table with no rows yet, or one that could not be read,
     // moves to "no row" silently. Returns whether row n is now current.
     bool setAbsolutePosition(qint32 row);
 
-    // A size list's Click: list index i as a signed 16-bit number, n = i + 1 in 16 bits
-    // (i = 32767 reports an "Overflow" error and moves nothing), then setAbsolutePosition(n).
+    // A size list's Click: the core's selection step (i = 32767 reports an Overflow problem and
+    // moves nothing).
     void selectionStep(int listIndex);
 
 signals:
     // After every move, also to the same row; 0: no row.
     void currentRowChanged(int row);
-    void failed(const QString& message);
+    void failed(const tk::refdata::Problem& problem);
 
 private:
+    // Where a move the core decided leaves the source; reports its problem.
+    bool apply(const Move& move, qint64 row);
+    Problem problem(ProblemKind kind, qint64 row) const;
+
     const TableSpec& spec_;
     RecordSetModel* model_;
     bool available_;

@@ -105,12 +105,7 @@ QHash<QString, QHash<QString, QHash<int, QString>>> blankReasonsByTable(const Re
 
 // A readable copy of the database that came with the program, in a folder other than `dir`:
 // beside the program (where the build puts one) or in its installation's share folder.
-struct InstalledCopy {
-    QString folder; // native separators; empty: none
-    bool besideProgram = false;
-};
-
-InstalledCopy installedCopy(const QString& dir, const QString& programDir) {
+CopyHint installedCopy(const QString& dir, const QString& programDir) {
     if (programDir.isEmpty())
         return {};
     const QString fileName = QString::fromLatin1(databaseFileName);
@@ -124,44 +119,42 @@ InstalledCopy installedCopy(const QString& dir, const QString& programDir) {
         if (folder == QDir(dir) || (format != FileFormat::SQLite3 && format != FileFormat::Jet4) ||
             (!here.isEmpty() && QFileInfo(path).canonicalFilePath() == here))
             continue;
-        return {QDir::toNativeSeparators(folder.path()), &candidate == &candidates[0]};
+        return {QDir::toNativeSeparators(folder.path()).toStdString(),
+                &candidate == &candidates[0]};
     }
     return {};
-}
-
-// " A copy lies beside the program in ...: start the program from that folder." and its like.
-QString copyHint(const InstalledCopy& copy, bool orCopyIt) {
-    if (copy.folder.isEmpty())
-        return {};
-    const QString where =
-        copy.besideProgram ? QStringLiteral(" A copy lies beside the program in \"%1\"")
-                           : QStringLiteral(" The copy installed with the program lies in \"%1\"");
-    return where.arg(copy.folder) +
-           (orCopyIt ? QStringLiteral(": start the program from that folder, or copy the file from "
-                                      "there.")
-                     : QStringLiteral(": start the program from that folder."));
 }
 
 } // namespace
 
 DataSource* ReferenceData::source(QStringView dataSourceName) const {
-    const TableSpec* spec = findTableSpec(dataSourceName);
+    const TableSpec* spec = findTableSpec(dataSourceName.toUtf8().toStdString());
     return spec != nullptr ? source(spec->id) : nullptr;
 }
 
-void ReferenceData::addError(const QString& message) {
-    errors_ << message;
-    emit errorReported(message);
+QStringList ReferenceData::errors() const {
+    QStringList out;
+    for (const Problem& p : problems_)
+        out << QString::fromStdString(describe(p));
+    return out;
+}
+
+void ReferenceData::addProblem(const Problem& problem) {
+    problems_.push_back(problem);
+    emit errorReported(QString::fromStdString(describe(problem)));
 }
 
 std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const LoadOptions& options) {
     const QString fileName = QString::fromLatin1(databaseFileName);
     const QString path = QDir(dir).absoluteFilePath(fileName);
     std::unique_ptr<ReferenceData> data(new ReferenceData());
-    const QString folder = folderOf(path);
-    const auto inDatabase = [&] {
-        return QStringLiteral("the reference database \"%1\" in the folder \"%2\"")
-            .arg(fileName, folder);
+    // Every problem of the load names the file and its folder.
+    const auto problem = [&](ProblemKind kind) {
+        Problem p;
+        p.kind = kind;
+        p.file = fileName.toStdString();
+        p.folder = folderOf(path).toStdString();
+        return p;
     };
 
     QStringList tables;
@@ -178,30 +171,25 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
     const QString provenance = QString::fromLatin1(provenanceTable);
     const QString blank = QString::fromLatin1(blankTable);
     if (!QFileInfo::exists(path)) {
-        QString message = QStringLiteral("The reference database \"%1\" was not found in the "
-                                         "folder \"%2\", the folder the program was started in.")
-                              .arg(fileName, folder);
-        message += copyHint(installedCopy(dir, programDir), false);
-        data->errors_ << message + QStringLiteral(" The look-up pages stay empty.");
+        Problem p = problem(ProblemKind::FileMissing);
+        p.copy = installedCopy(dir, programDir);
+        data->problems_.push_back(std::move(p));
     } else {
         read = readDatabase(path, QStringList(tables) << provenance << blank, options.read);
         read.missingTables.removeAll(provenance);
         read.missingTables.removeAll(blank);
         if (!read.error.isEmpty()) {
-            data->errors_ << QStringLiteral("The reference database \"%1\" in the folder \"%2\" "
-                                            "cannot be used: %3.%4 The look-up pages stay empty.")
-                                 .arg(fileName, folder, read.error,
-                                      copyHint(installedCopy(dir, programDir), true));
+            Problem p = problem(ProblemKind::FileUnusable);
+            p.detail = read.error.toStdString();
+            p.copy = installedCopy(dir, programDir);
+            data->problems_.push_back(std::move(p));
             read.tables.clear();
             read.missingTables.clear();
         } else if (read.missingTables.size() == tables.size()) {
             // Not one of the tables: a different or badly damaged file, one message says it.
-            data->errors_ << QStringLiteral("The reference database \"%1\" in the folder \"%2\" "
-                                            "holds none of the program's tables (\"%3\"); it may "
-                                            "be damaged or a different database.%4 The "
-                                            "look-up pages stay empty.")
-                                 .arg(fileName, folder, tables.join(QStringLiteral("\", \"")),
-                                      copyHint(installedCopy(dir, programDir), true));
+            Problem p = problem(ProblemKind::NoTables);
+            p.copy = installedCopy(dir, programDir);
+            data->problems_.push_back(std::move(p));
             read.missingTables.clear();
         }
     }
@@ -217,15 +205,16 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
             records = project(spec, std::move(it->second), missing);
             available = true;
             for (const QString& column : missing) {
-                data->errors_ << QStringLiteral("The table \"%1\" of %2 has no column \"%3\"; "
-                                                "its fields stay empty.")
-                                     .arg(table, inDatabase(), column);
+                Problem p = problem(ProblemKind::ColumnMissing);
+                p.table = spec.table;
+                p.column = column.toStdString();
+                data->problems_.push_back(std::move(p));
             }
         } else {
             if (read.missingTables.contains(table)) {
-                data->errors_ << QStringLiteral("The table \"%1\" is missing from %2; its fields "
-                                                "stay empty.")
-                                     .arg(table, inDatabase());
+                Problem p = problem(ProblemKind::TableMissing);
+                p.table = spec.table;
+                data->problems_.push_back(std::move(p));
             }
             for (const char* name : spec.columns) {
                 records.columns << QString::fromLatin1(name);
@@ -236,7 +225,7 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
             source->setProvenance(byTable.value(table));
             source->setBlankReasons(blanksByTable.value(table));
         }
-        connect(source, &DataSource::failed, data.get(), &ReferenceData::addError);
+        connect(source, &DataSource::failed, data.get(), &ReferenceData::addProblem);
         data->sources_[std::size_t(spec.id)] = source;
     }
     return data;

@@ -1,7 +1,7 @@
 #pragma once
 // The eleven data sources, read once from the reference database at start-up.
 
-#include "refdata/catalogue.h"
+#include "refdata/core/catalogue.h"
 #include "refdata/datasource.h"
 #include "refdata/reader.h"
 
@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace tk::refdata {
 
@@ -25,7 +26,7 @@ class ReferenceData final : public QObject {
     Q_DISABLE_COPY_MOVE(ReferenceData)
 public:
     // Reads Tolvane-Kestrix.mdb in `dir` (the current working directory in the program), every
-    // table of the catalogue, and closes the file. Never fails: what went wrong is in errors(),
+    // table of the catalogue, and closes the file. Never fails: what went wrong is in problems(),
     // and the data sources of tables that could not be read are empty.
     static std::unique_ptr<ReferenceData> load(const QString& dir, const LoadOptions& options = {});
 
@@ -33,19 +34,21 @@ public:
     // By data-source name ("DataEnvBoxWrench"); nullptr for an unknown name.
     DataSource* source(QStringView dataSourceName) const;
 
-    // Every message so far: those of the load, then those of failed selection steps.
-    QStringList errors() const { return errors_; }
+    // Every problem so far: those of the load, then those of failed moves.
+    const std::vector<Problem>& problems() const { return problems_; }
+    // The problems in the user's words.
+    QStringList errors() const;
 
 signals:
-    // A message raised after load (a selection step that failed).
+    // A problem raised after load (a move that failed), in the user's words.
     void errorReported(const QString& message);
 
 private:
     ReferenceData() = default;
-    void addError(const QString& message);
+    void addProblem(const Problem& problem);
 
     std::array<DataSource*, tableCount> sources_{};
-    QStringList errors_;
+    std::vector<Problem> problems_;
 };
 
 } // namespace tk::refdata

@@ -1,8 +1,10 @@
 #include "ui/design.h"
 
+#include "ui/optionbuttons.h"
 #include "ui/pixelfont.h"
 
 #include <QColor>
+#include <QGroupBox>
 #include <QPalette>
 #include <QStringList>
 #include <QSvgWidget>
@@ -37,7 +39,9 @@ void applyDesign(QWidget* root) {
         applyFont(w);
     for (QWidget* w : widgets) {
         const QVariant color = w->property("kxColor");
-        if (color.isValid()) {
+        if (auto* box = qobject_cast<QGroupBox*>(w); box && color.isValid()) {
+            setCaptionColor(box, QColor(color.toString()));
+        } else if (color.isValid()) {
             QPalette palette = w->palette();
             palette.setColor(QPalette::WindowText, QColor(color.toString()));
             w->setPalette(palette);

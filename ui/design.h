@@ -2,7 +2,7 @@
 // The one place that reads the program's own properties from a page's .ui file. A widget may
 // carry these dynamic properties:
 //   kxFont        "<pixels>[ bold]", e.g. "13 bold" for 9.75 pt bold (see pixelfont.h)
-//   kxColor       caption colour, "#rrggbb"
+//   kxColor       caption colour, "#rrggbb" (a group box's caption only, not its children)
 //   kxAutoSize    true: the widget takes its size hint once the font is set
 //   kxSource      a picture's drawing, a resource path
 //   kxDataSource  a bound field's or size list's data source (a table name)

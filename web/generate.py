@@ -4,9 +4,9 @@
 The page layouts come from the .ui files (every control an element whose id is its objectName,
 at its geometry, with its caption, font, colour, accessible name and tab order); the reference
 data from data/*.csv with the Provenance lines of data/SOURCES.md; the drawings are the SVG files
-of assets/; the calculators are the core compiled to WebAssembly (given as --core). Names that
-the desktop program keeps in code (tab captions, Form_Load's selections, the data sources'
-tables, the message-box title) are read from that code. Python 3 standard library only.
+of assets/; the calculators and the look-up core are compiled to WebAssembly (given as --core).
+The tabs, the .ui files of each page, the data sources' tables and the message-box title come
+from window.json, the window's one description. Python 3 standard library only.
 
     generate.py --source DIR --core core.js --out DIR [--link URL]
 """
@@ -15,7 +15,6 @@ import argparse
 import html
 import json
 import os
-import re
 import shutil
 import sqlite3
 import sys
@@ -23,20 +22,6 @@ import urllib.request
 import xml.etree.ElementTree as ET
 
 import touchlayout
-
-# Which .ui files make up each page of the tab control, by the page's objectName. The decimal
-# table's panel lies over the left half of the converters' page.
-PAGE_FILES = {
-    "PageScrewData_in": ["refdata/pages/screwdatainpage.ui"],
-    "PageScrewData_mm": ["refdata/pages/screwdatammpage.ui"],
-    "PageCounterbored": ["refdata/pages/counterboredpage.ui"],
-    "PageRightAng": ["calc/pages/trianglepage.ui"],
-    "PageTriFun": ["calc/pages/trigpage.ui"],
-    "PageDecEqu": ["calc/pages/converterspage.ui", "refdata/pages/decimaltablepanel.ui"],
-    "PageBoxWrench": ["refdata/pages/boxwrenchpage.ui"],
-    "PageOpenEndWrench": ["refdata/pages/openendwrenchpage.ui"],
-    "PageSocketWrench": ["refdata/pages/socketwrenchpage.ui"],
-}
 
 DEFAULT_FONT = "11"  # pixels: 8.25 pt, the window's default font
 
@@ -101,76 +86,24 @@ def parse_ui(path):
 
 
 # ------------------------------------------------------------------------------------------
-# Names the desktop program keeps in code
+# The window's description
 
-def page_specs(source):
-    text = read(os.path.join(source, "app/formmain.cpp"))
-    block = re.search(r"kPageSpecs\{\{(.*?)\}\};", text, re.S)
-    specs = re.findall(r'\{"([^"]+)",\s*"(\w+)"\}', block.group(1)) if block else []
-    if len(specs) != 9:
-        raise Failure("app/formmain.cpp: the nine tab captions were not found")
-    return [{"caption": c, "page": p} for c, p in specs]
-
-
-def form_load(source):
-    """Form_Load's steps in order: the size lists' selections and the two option pages."""
-    text = read(os.path.join(source, "app/formmain.cpp"))
-
-    def selections(name):
-        block = re.search(name + r"\{\{(.*?)\}\};", text, re.S)
-        if not block:
-            raise Failure(f"app/formmain.cpp: {name} not found")
-        return [{"list": l, "index": int(i)}
-                for l, i in re.findall(r'\{"(\w+)",\s*(\d+)\}', block.group(1))]
-
-    # Steps 7 and 8 repeat the writes of the modes the two pages open in.
-    modes = re.findall(r"apply(?:KnownQuantities|RatioSelection)\(calc::(\w+)::(\w+)\)", text)
-    options = {("TriangleMode", "ab"): "OptRA_ab", ("Ratio", "Sine"): "OptSine"}
-    steps = selections("kLookupStart")
-    for mode in modes:
-        if mode not in options:
-            raise Failure(f"app/formmain.cpp: start-up mode {mode} has no option button here")
-        steps.append({"option": options[mode]})
-    steps += selections("kSocketStart")
-    return steps
-
-
-def caption_colours(source):
-    """Group-box caption colours that the calculator pages set in code."""
-    out = {}
-    pages = os.path.join(source, "calc/pages")
-    for f in sorted(os.listdir(pages)):
-        if f.endswith(".cpp"):
-            for name, r, g, b in re.findall(
-                    r"setCaptionColor\(ui_->(\w+),\s*QColor\((\d+),\s*(\d+),\s*(\d+)\)\)",
-                    read(os.path.join(pages, f))):
-                out[name] = "#%02x%02x%02x" % (int(r), int(g), int(b))
-    return out
-
-
-def app_title(source):
-    m = re.search(r'kAppTitle\s*=\s*"([^"]+)"', read(os.path.join(source, "ui/title.h")))
-    if not m:
-        raise Failure("ui/title.h: the application title was not found")
-    return m.group(1)
-
-
-def data_source_tables(source):
-    text = read(os.path.join(source, "refdata/catalogue.cpp"))
-    pairs = re.findall(r'\{Table::\w+,\s*"(\w+)",\s*"([^"]+)"', text)
-    if len(pairs) != 11:
-        raise Failure("refdata/catalogue.cpp: the eleven data sources were not found")
-    return dict(pairs)
+def window_description(source):
+    """window.json: the title, the tabs with their .ui files, the data sources."""
+    try:
+        return json.loads(read(os.path.join(source, "window.json")))
+    except json.JSONDecodeError as e:
+        raise Failure(f"window.json: {e}")
 
 
 # ------------------------------------------------------------------------------------------
 # Reference data
 
-def reference_data(source, database):
+def reference_data(window, database):
     """The look-up tables as the desktop reads them: from the reference database that
     kestrix-mkdb built from data/*.csv and data/SOURCES.md, with each column's provenance and
     each blank cell's reason, so the browser shows the same data and nothing is parsed twice."""
-    tables = data_source_tables(source)
+    tables = {d["name"]: d["table"] for d in window["dataSources"]}
     db = sqlite3.connect(f"file:{urllib.request.pathname2url(os.path.abspath(database))}"
                          "?mode=ro&immutable=1", uri=True)
     try:
@@ -248,10 +181,9 @@ def align_classes(alignment, default):
 class PageWriter:
     """Turns one page's widget trees into HTML, collecting its focus order."""
 
-    def __init__(self, assets_used, colours, first):
+    def __init__(self, assets_used, first):
         self.first = first
         self.assets_used = assets_used
-        self.colours = colours
         self.focusables = []  # ids in document order
         self.groups = {}      # radio group name per group box
 
@@ -268,7 +200,8 @@ class PageWriter:
         style = self.geometry(p, auto)
         if "kxFont" in p:
             style += font_style(p["kxFont"])
-        if "kxColor" in p:
+        # A group box's colour is its caption's alone.
+        if "kxColor" in p and w["class"] != "QGroupBox":
             style += f"color:{legible(p['kxColor'])};"
         style += extra_style
         attrs = f' id="{esc(w["name"])}" style="{style}"'
@@ -335,7 +268,7 @@ class PageWriter:
         if cls == "QGroupBox":
             title = esc(p.get("title", ""))
             inner = "\n".join(self.widget(c, group=name) for c in w["children"])
-            colour = p.get("kxColor") or self.colours.get(name)
+            colour = p.get("kxColor")
             style_title = font_style(p.get("kxFont")) + (f"color:{legible(colour)};" if colour else "")
             radios = any(c["class"] == "QRadioButton" for c in w["children"])
             role = "radiogroup" if radios else "group"
@@ -386,13 +319,13 @@ class PageWriter:
 
 
 def page_html(source, spec, index, assets_used):
-    writer = PageWriter(assets_used, caption_colours(source), index == 0)
+    writer = PageWriter(assets_used, index == 0)
     parts = []
     tabstops = []
     roots = []
     label = spec["caption"]
     font = DEFAULT_FONT
-    for rel in PAGE_FILES[spec["page"]]:
+    for rel in spec["ui"]:
         widget, stops = parse_ui(os.path.join(source, rel))
         tabstops += stops
         roots.append(widget)
@@ -500,16 +433,16 @@ def main():
     args = ap.parse_args()
     source, out = args.source, args.out
     try:
-        specs = page_specs(source)
-        title = app_title(source)
+        window = window_description(source)
+        specs = window["tabs"]
+        title = window["title"]
         assets_used = set()
         pages = [page_html(source, spec, i, assets_used) for i, spec in enumerate(specs)]
         config = {
             "title": title,
-            "formLoad": form_load(source),
             "pages": [s["page"] for s in specs],
         }
-        data = reference_data(source, args.database)
+        data = reference_data(window, args.database)
         main_ui, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
         window_title = main_ui["props"].get("windowTitle", "")
         body = window_html(source, specs, pages, title, args.link)

@@ -14,4 +14,10 @@ inline constexpr auto kConverterNames = fieldNames<ConverterField>({
 });
 static_assert(kConverterNames.size() == kConverterFieldCount);
 
+// The buttons that run the conversions.
+inline constexpr auto kConverterButtons = fieldNames<Conversion>({
+    {Conversion::InchToMm, "CommandDecEqu_in"},
+    {Conversion::MmToInch, "CommandDecEqu_mm"},
+});
+
 } // namespace tk::calc

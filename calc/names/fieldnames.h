@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace tk::calc {
@@ -25,6 +26,17 @@ consteval std::array<std::string_view, N> fieldNames(const FieldName<Field> (&ro
         names[i] = rows[i].name;
     }
     return names;
+}
+
+// The field (or mode) a name stands for in `names`; nullopt for a name not in the table.
+template <typename Field, std::size_t N>
+constexpr std::optional<Field> fieldOf(const std::array<std::string_view, N>& names,
+                                       std::string_view name) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i] == name)
+            return static_cast<Field>(i);
+    }
+    return std::nullopt;
 }
 
 } // namespace tk::calc

@@ -26,4 +26,18 @@ inline constexpr auto kTriangleNames = fieldNames<TriangleField>({
 });
 static_assert(kTriangleNames.size() == kTriangleFieldCount);
 
+// The option buttons that choose the modes.
+inline constexpr auto kTriangleOptions = fieldNames<TriangleMode>({
+    {TriangleMode::ab, "OptRA_ab"},
+    {TriangleMode::ac, "OptRA_ac"},
+    {TriangleMode::bc, "OptRA_bc"},
+    {TriangleMode::Sa_A, "OptRA_Sa_A"},
+    {TriangleMode::Sa_B, "OptRA_Sa_B"},
+    {TriangleMode::Sb_A, "OptRA_Sb_A"},
+    {TriangleMode::Sb_B, "OptRA_Sb_B"},
+    {TriangleMode::Sc_A, "OptRA_Sc_A"},
+    {TriangleMode::Sc_B, "OptRA_Sc_B"},
+});
+static_assert(kTriangleOptions.size() == kTriangleModeCount);
+
 } // namespace tk::calc

@@ -21,4 +21,11 @@ inline constexpr auto kTrigNames = fieldNames<AngleField>({
 });
 static_assert(kTrigNames.size() == kAngleFieldCount);
 
+// The option buttons that choose the ratios.
+inline constexpr auto kRatioOptions = fieldNames<Ratio>({
+    {Ratio::Sine, "OptSine"},
+    {Ratio::Cosine, "OptCosine"},
+    {Ratio::Tangent, "OptTangent"},
+});
+
 } // namespace tk::calc

@@ -14,10 +14,11 @@ ConvertersPage::ConvertersPage(QWidget* parent)
     makeResultsSelectable(this, kConverterNames,
                           {ConverterField::MmResult, ConverterField::InchResult});
     controls_ = std::make_unique<PageControls<ConverterField>>(this, kConverterNames);
-    connect(ui_->CommandDecEqu_in, &QPushButton::clicked, this,
-            &ConvertersPage::CommandDecEqu_in_Click);
-    connect(ui_->CommandDecEqu_mm, &QPushButton::clicked, this,
-            &ConvertersPage::CommandDecEqu_mm_Click);
+    const auto buttons = detail::findControls(this, kConverterButtons);
+    connect(static_cast<QPushButton*>(buttons[std::size_t(Conversion::InchToMm)]),
+            &QPushButton::clicked, this, &ConvertersPage::CommandDecEqu_in_Click);
+    connect(static_cast<QPushButton*>(buttons[std::size_t(Conversion::MmToInch)]),
+            &QPushButton::clicked, this, &ConvertersPage::CommandDecEqu_mm_Click);
 }
 
 ConvertersPage::~ConvertersPage() = default;

@@ -5,7 +5,6 @@
 #include "ui/optionbuttons.h"
 #include "ui_trianglepage.h"
 
-#include <QColor>
 #include <QRadioButton>
 
 namespace tk::calc {
@@ -18,13 +17,12 @@ TrianglePage::TrianglePage(QWidget* parent)
                           {TriangleField::aResult, TriangleField::bResult, TriangleField::cResult,
                            TriangleField::AResult, TriangleField::BResult,
                            TriangleField::AreaResult});
-    ui::setCaptionColor(ui_->FrameRightAng, QColor(255, 0, 0));
     controls_ = std::make_unique<PageControls<TriangleField>>(this, kTriangleNames);
 
-    // Buttons and handlers in the order of TriangleMode.
-    modeButtons_ = {ui_->OptRA_ab,   ui_->OptRA_ac,   ui_->OptRA_bc,
-                    ui_->OptRA_Sa_A, ui_->OptRA_Sa_B, ui_->OptRA_Sb_A,
-                    ui_->OptRA_Sb_B, ui_->OptRA_Sc_A, ui_->OptRA_Sc_B};
+    // Buttons (by the options table) and handlers in the order of TriangleMode.
+    const auto buttons = detail::findControls(this, kTriangleOptions);
+    for (std::size_t i = 0; i < modeButtons_.size(); ++i)
+        modeButtons_[i] = static_cast<QRadioButton*>(buttons[i]);
     using Handler = void (TrianglePage::*)();
     static constexpr std::array<Handler, kTriangleModeCount> handlers = {
         &TrianglePage::OptRA_ab_Click,   &TrianglePage::OptRA_ac_Click,

@@ -14,9 +14,13 @@ TrigPage::TrigPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::
     preparePage(this);
     makeResultsSelectable(this, kTrigNames, {AngleField::RatioResult, AngleField::AngleResult});
     controls_ = std::make_unique<PageControls<AngleField>>(this, kTrigNames);
-    ui::onSelected(ui_->OptSine, this, &TrigPage::OptSine_Click);
-    ui::onSelected(ui_->OptCosine, this, &TrigPage::OptCosine_Click);
-    ui::onSelected(ui_->OptTangent, this, &TrigPage::OptTangent_Click);
+    // Buttons (by the options table) and handlers in the order of Ratio.
+    const auto buttons = detail::findControls(this, kRatioOptions);
+    for (std::size_t i = 0; i < ratioButtons_.size(); ++i)
+        ratioButtons_[i] = static_cast<QRadioButton*>(buttons[i]);
+    ui::onSelected(ratioButtons_[0], this, &TrigPage::OptSine_Click);
+    ui::onSelected(ratioButtons_[1], this, &TrigPage::OptCosine_Click);
+    ui::onSelected(ratioButtons_[2], this, &TrigPage::OptTangent_Click);
     connect(ui_->CommandTriFun, &QPushButton::clicked, this, &TrigPage::CommandTriFun_Click);
 }
 
@@ -37,12 +41,10 @@ void TrigPage::OptTangent_Click() {
 }
 
 std::optional<Ratio> TrigPage::selectedRatio() const {
-    if (ui_->OptSine->isChecked())
-        return Ratio::Sine;
-    if (ui_->OptCosine->isChecked())
-        return Ratio::Cosine;
-    if (ui_->OptTangent->isChecked())
-        return Ratio::Tangent;
+    for (std::size_t i = 0; i < ratioButtons_.size(); ++i) {
+        if (ratioButtons_[i]->isChecked())
+            return static_cast<Ratio>(i);
+    }
     return std::nullopt;
 }
 

@@ -6,8 +6,11 @@
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
+
+class QRadioButton;
 
 namespace Ui {
 class TrigPage;
@@ -38,6 +41,7 @@ private:
 
     std::unique_ptr<Ui::TrigPage> ui_;
     std::unique_ptr<PageControls<AngleField>> controls_;
+    std::array<QRadioButton*, 3> ratioButtons_{};
 };
 
 } // namespace tk::calc

@@ -1,5 +1,6 @@
 #include "refdata/pages/binding.h"
 
+#include "refdata/core/blank.h"
 #include "refdata/referencedata.h"
 #include "ui/controls.h"
 
@@ -19,79 +20,32 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <span>
+#include <string>
 
 namespace tk::refdata::detail {
 
-namespace {
-
-// The grey dash an empty field shows; its text stays empty.
-const QString kBlankMark = QStringLiteral("\u2013");
-// The two kinds of reason a blank cell has in the database.
-constexpr QLatin1StringView kNotDefined("not defined:");
-constexpr QLatin1StringView kNoPublicSource("no public source:");
-
-// "detail" as the bracketed end of a tooltip line.
-QString bracketed(QString detail) {
-    detail = detail.trimmed();
-    while (detail.endsWith(QLatin1Char('.')))
-        detail.chop(1);
-    return detail.isEmpty() ? QStringLiteral(".") : QStringLiteral("\n(%1).").arg(detail);
-}
-
-// What went wrong reading `source`'s table, as the start-up report said it.
-QString loadFailure(const DataSource* source, const QString& column = {}) {
-    const auto* data = qobject_cast<const ReferenceData*>(source->parent());
-    // The usual case, asked for every blank field at every move: nothing went wrong.
-    if (data == nullptr || data->errors().isEmpty())
-        return {};
-    const QString table = QStringLiteral("\"%1\"").arg(QString::fromUtf8(source->spec().table));
-    const QString named = QStringLiteral("column \"%1\"").arg(column);
-    const QStringList errors = data->errors();
-    for (const QString& error : errors) {
-        if (error.contains(table) && (column.isEmpty() || error.contains(named)))
-            return error;
-    }
-    return column.isEmpty() && !errors.isEmpty() ? errors.front() : QString();
-}
-
-// One sentence to a line, so a long report stays a readable tooltip.
-QString sentencePerLine(QString text) {
-    return text.replace(QStringLiteral(". "), QStringLiteral(".\n"));
-}
-
-} // namespace
-
 QString blankNote(const DataSource* source, const QString& column, int row) {
-    if (!source->available()) {
-        bool anyTable = false;
-        if (const auto* data = qobject_cast<const ReferenceData*>(source->parent())) {
-            for (int t = 0; t < tableCount; ++t)
-                anyTable = anyTable || data->source(Table(t))->available();
-        }
-        const QString heading = anyTable
-                                    ? QStringLiteral("No value: this table could not be read.")
-                                    : QStringLiteral("No value: no reference database could be "
-                                                     "opened.");
-        const QString why = loadFailure(source);
-        return why.isEmpty() ? heading : heading + QLatin1Char('\n') + sentencePerLine(why);
+    const auto* data = qobject_cast<const ReferenceData*>(source->parent());
+    const std::span<const Problem> problems =
+        data != nullptr ? std::span<const Problem>(data->problems()) : std::span<const Problem>();
+    BlankCell cell;
+    cell.tableRead = source->available();
+    if (!cell.tableRead) {
+        cell.anyTableRead = false;
+        for (int t = 0; data != nullptr && t < tableCount; ++t)
+            cell.anyTableRead = cell.anyTableRead || data->source(Table(t))->available();
     }
-    if (const QString missing = loadFailure(source, column); !missing.isEmpty())
-        return QStringLiteral("No value: the database lacks this column.\n") +
-               sentencePerLine(missing);
-    if (row < 1)
-        return QStringLiteral("No value: the database has no row for this size.");
-    QString reason = source->blankReason(column, row);
-    if (reason.isEmpty() && source->provenance(column).startsWith(kNoPublicSource))
-        reason = source->provenance(column);
-    if (reason.startsWith(kNotDefined))
-        return QStringLiteral("No value: the standard does not define this size") +
-               bracketed(reason.mid(kNotDefined.size()));
-    if (reason.startsWith(kNoPublicSource))
-        return QStringLiteral("No value: no public source gives it") +
-               bracketed(reason.mid(kNoPublicSource.size()));
-    if (!reason.isEmpty())
-        return QStringLiteral("No value") + bracketed(reason);
-    return QStringLiteral("No value: the database has no value for this size.");
+    const std::string columnName = column.toStdString();
+    // The usual case, asked for every blank field at every move: nothing went wrong.
+    if (!problems.empty())
+        cell.problem = problemFor(problems, source->spec().table, columnName, cell.tableRead);
+    cell.row = row;
+    const std::string reason = source->blankReason(column, row).toStdString();
+    const std::string provenance = source->provenance(column).toStdString();
+    cell.reason = reason;
+    cell.provenance = provenance;
+    return QString::fromStdString(refdata::blankNote(cell));
 }
 
 // The bound fields of one data source: one mapper follows the source's current row.
@@ -250,7 +204,7 @@ void bindField(QLineEdit* field, DataSource* source, const QString& column) {
 }
 
 void showBlankMark(QLineEdit* field) {
-    field->setPlaceholderText(detail::kBlankMark);
+    field->setPlaceholderText(QString::fromUtf8(kBlankMark.data(), qsizetype(kBlankMark.size())));
     QPalette palette = field->palette();
     palette.setColor(QPalette::PlaceholderText, QColor(128, 128, 128));
     field->setPalette(palette);

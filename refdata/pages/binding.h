@@ -23,9 +23,8 @@ void bindField(QLineEdit* field, DataSource* source, const QString& column);
 void showBlankMark(QLineEdit* field);
 
 namespace detail {
-// Why the cell of `column` in `row` (1-based) is blank, for its tooltip: the reason
-// the database gives for the cell, else what its provenance says, else that it has none; for a
-// table or column that could not be read, the start-up report.
+// Why the cell of `column` in `row` (1-based) is blank, for its tooltip: the core's blankNote
+// over what the source knows of the cell and the load's problems.
 QString blankNote(const DataSource* source, const QString& column, int row);
 } // namespace detail
 

@@ -1,5 +1,6 @@
 #include "refdata/pages/lookuppage.h"
 
+#include "refdata/core/blank.h"
 #include "refdata/pages/binding.h"
 #include "refdata/referencedata.h"
 #include "ui/design.h"
@@ -83,7 +84,9 @@ void LookupPage::prepare() {
         } else {
             field->setReadOnly(true);
             showBlankMark(field);
-            field->setToolTip(tr("No value: no reference database could be opened."));
+            BlankCell nothingRead;
+            nothingRead.tableRead = nothingRead.anyTableRead = false;
+            field->setToolTip(QString::fromStdString(blankNote(nothingRead)));
         }
     }
     const auto lists = findChildren<QComboBox*>();

@@ -1,15 +1,13 @@
 #pragma once
 // "Socket Wrendh Clearance": four drive sets (option, size list, data source, five fields)
-// stacked in one place; the drive switch shows one of them. Each size list's Click is the
-// selection step on its own drive's data source, as on every look-up page.
+// stacked in one place; the drive switch (the look-up core's) shows one of them. Each size
+// list's Click is the selection step on its own drive's data source, as on every look-up page.
 
 #include "refdata/pages/lookuppage.h"
 
-#include <array>
+#include <map>
 #include <memory>
-
-class QComboBox;
-class QLineEdit;
+#include <string>
 
 namespace Ui {
 class SocketWrenchPage;
@@ -20,8 +18,6 @@ namespace tk::refdata {
 class SocketWrenchPage final : public LookupPage {
     Q_OBJECT
 public:
-    static constexpr int driveCount = 4;
-
     explicit SocketWrenchPage(ReferenceData* data, QWidget* parent = nullptr);
     ~SocketWrenchPage() override;
 
@@ -35,15 +31,12 @@ public slots:
     void OptSW_SDrive_750_Click();
 
 private:
-    // The writes of a drive choice, in order: the drive's caption, the four lists, then the
-    // fields letter by letter (N, M, K, L, P), each letter in drive order. Selections and data
-    // sources are left alone, so every drive keeps its own size.
+    // The core's writes of a drive choice, applied in their order.
     void driveSwitch(int drive);
 
     std::unique_ptr<Ui::SocketWrenchPage> ui_;
-    std::array<QComboBox*, driveCount> lists_{};
-    // The bound fields in the order the drive switch writes them: by letter, then by drive.
-    std::array<std::array<QLineEdit*, driveCount>, 5> fields_{};
+    // The controls the drive switch writes, by objectName.
+    std::map<std::string, QWidget*, std::less<>> controls_;
 };
 
 } // namespace tk::refdata

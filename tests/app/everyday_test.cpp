@@ -2,6 +2,7 @@
 // presses the focused button, the focus is visible on every control, a blank field says why,
 // and result captions can be selected and copied.
 
+#include "widgetprobe.h"
 #include "windowfixture.h"
 
 #include "app/formmain.h"
@@ -38,38 +39,8 @@
 
 using tk::ui::TabControl;
 
-namespace {
-
-// Where character `index` of a one-line caption stands, by its alignment.
-QPoint charCentre(const QLabel* label, int index) {
-    const QString text = label->text();
-    const QFontMetrics fm = label->fontMetrics();
-    const QRect area = label->contentsRect();
-    const int width = fm.horizontalAdvance(text);
-    int left = area.left();
-    if (label->alignment() & Qt::AlignRight)
-        left = area.right() + 1 - width;
-    else if (label->alignment() & Qt::AlignHCenter)
-        left = area.left() + (area.width() - width) / 2;
-    const int x =
-        left + fm.horizontalAdvance(text.left(index)) + fm.horizontalAdvance(text.at(index)) / 2;
-    return {x, area.center().y()};
-}
-
-// Dark pixels of a widget as drawn now: the focus mark is dark on grey and on white.
-int darkPixels(QWidget* w) {
-    const QImage image = w->grab().toImage();
-    int dark = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < 70)
-                ++dark;
-        }
-    }
-    return dark;
-}
-
-} // namespace
+using support::charCentre;
+using support::darkPixels;
 
 class EverydayTest : public QObject, fixture::WindowFixture {
     Q_OBJECT

@@ -49,8 +49,8 @@ TEST(Catalogue, ElevenTablesWithTheirNames) {
     const auto& box = catalogue()[std::size_t(Table::BoxWrench)];
     EXPECT_STREQ(box.dataSource, "DataEnvBoxWrench");
     EXPECT_STREQ(box.table, "Box Wrench");
-    EXPECT_EQ(findTableSpec(u"DataEnvCB_mm"), &catalogue()[std::size_t(Table::CounterboredMm)]);
-    EXPECT_EQ(findTableSpec(u"DataEnvNothing"), nullptr);
+    EXPECT_EQ(findTableSpec("DataEnvCB_mm"), &catalogue()[std::size_t(Table::CounterboredMm)]);
+    EXPECT_EQ(findTableSpec("DataEnvNothing"), nullptr);
     for (std::size_t i = 0; i < catalogue().size(); ++i) {
         EXPECT_EQ(std::size_t(catalogue()[i].id), i);
     }
@@ -275,6 +275,9 @@ TEST_F(Loading, MissingTableLeavesOnlyItsSourceEmpty) {
                                    "database \"Tolvane-Kestrix.mdb\" in the folder \"%1\"; "
                                    "its fields stay empty.")
                         .arg(folder())});
+    ASSERT_EQ(data->problems().size(), 1u);
+    EXPECT_EQ(data->problems().front().kind, ProblemKind::TableMissing);
+    EXPECT_EQ(data->problems().front().table, "SocketDrive750");
     EXPECT_EQ(data->source(Table::Socket750)->rowCount(), 0);
     EXPECT_EQ(data->source(Table::Socket750)->recordSet()->records().columns,
               (QStringList{"Ks4", "Ls4", "Ms4", "Ns4", "Ps4"}));
@@ -289,6 +292,14 @@ TEST_F(Loading, MissingColumnIsNamedAndShowsEmpty) {
                                          "\"Tolvane-Kestrix.mdb\" in the folder \"%1\" has no "
                                          "column \"C\"; its fields stay empty.")
                               .arg(folder())});
+    // The message is worded from a record the blank fields find again by table and column.
+    ASSERT_EQ(data->problems().size(), 1u);
+    const Problem& problem = data->problems().front();
+    EXPECT_EQ(problem.kind, ProblemKind::ColumnMissing);
+    EXPECT_EQ(problem.file, "Tolvane-Kestrix.mdb");
+    EXPECT_EQ(problem.folder, folder().toStdString());
+    EXPECT_EQ(problem.table, "Box Wrench");
+    EXPECT_EQ(problem.column, "C");
     DataSource* box = data->source(Table::BoxWrench);
     EXPECT_EQ(fixture::currentCell(*box, u"C"), std::nullopt);
     EXPECT_EQ(fixture::currentCell(*box, u"D"), Cell("1.005"));

@@ -129,6 +129,35 @@ test("every size list: first, middle and last size show their rows, with provena
   await page.check("#OptSW_250");
 });
 
+test("the look-up core runs in the page: its steps, its words, its drive switch", async () => {
+  const core = await page.evaluate(() => {
+    const c = window.kestrix.lookup();
+    return {
+      steps: JSON.parse(c.startSteps()),
+      overflow: JSON.parse(c.selectionStep("SocketDrive375", 32767, 7, 13)),
+      last: JSON.parse(c.selectionStep("SocketDrive375", 12, 1, 13)),
+      notDefined: c.blankNote(1, "not defined: B18.6.3 has no #0 hex head.", ""),
+      fromProvenance: c.blankNote(3, "", "no public source: none found"),
+      noRow: c.blankNote(0, "", ""),
+      drive: JSON.parse(c.optionWrites("OptSW_SDrive_500")).writes,
+      mark: c.blankMark,
+    };
+  });
+  // The desktop's own texts (tests/refdata), character for character.
+  assert.deepEqual(core.steps.slice(0, 2), [{ list: "ComboScrewData", index: 0 }, { list: "ComboScrDatMM", index: 5 }]);
+  assert.deepEqual(core.steps.filter((s) => s.option).map((s) => s.option), ["OptRA_ab", "OptSine"]);
+  assert.deepEqual(core.overflow, { row: 7, message: "Overflow: item 32767 of the size list of table " +
+    "\"SocketDrive375\" has no row number (the row number would pass 32767); nothing was moved." });
+  assert.deepEqual(core.last, { row: 13 });
+  assert.equal(core.notDefined, "No value: the standard does not define this size\n(B18.6.3 has no #0 hex head).");
+  assert.equal(core.fromProvenance, "No value: no public source gives it\n(none found).");
+  assert.equal(core.noRow, "No value: the database has no row for this size.");
+  assert.equal(core.mark, "\u2013");
+  assert.deepEqual(core.drive[0], { control: "TxtSW_SDrive", property: "text", text: ".500" });
+  assert.deepEqual(core.drive.filter((w) => w.flag).map((w) => w.control),
+                   ["ComboSDrive_500", "txtNs3", "txtMs3", "txtKs3", "txtLs3", "txtPs3"]);
+});
+
 test("moving one data source leaves the others alone", async () => {
   await showTab(2);
   await page.selectOption("#ComboCB_in", { index: 3 });

@@ -16,6 +16,7 @@ Coordinates are picture pixels, y downwards. Angles in degrees are measured on s
 the right, 90 is downwards.
 """
 
+import json
 import math
 import pathlib
 import re
@@ -25,18 +26,22 @@ import xml.etree.ElementTree as ET
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
 
-# The page each picture stands on. The picture's widget there carries the picture's name, and
-# the SVG is written to assets/<name>.svg.
-PAGES = {
-    "Image1": "calc/pages/trianglepage.ui",
-    "Image2": "calc/pages/trigpage.ui",
-    "Image3": "refdata/pages/boxwrenchpage.ui",
-    "Image4": "refdata/pages/openendwrenchpage.ui",
-    "Image5": "refdata/pages/socketwrenchpage.ui",
-    "ImageCounterbored": "refdata/pages/counterboredpage.ui",
-    "ImageScrewData_in": "refdata/pages/screwdatainpage.ui",
-    "ImageScrwData_mm": "refdata/pages/screwdatammpage.ui",
-}
+
+
+def picture_pages():
+    """The page each picture stands on: picture name -> the .ui file of window.json's tabs that
+    holds a picture widget of that name. The SVG is written to assets/<name>.svg."""
+    window = json.loads((ROOT / "window.json").read_text(encoding="utf-8"))
+    pages = {}
+    for tab in window["tabs"]:
+        for ui in tab["ui"]:
+            for w in ET.parse(ROOT / ui).getroot().iter("widget"):
+                if w.get("class") == "QSvgWidget":
+                    pages[w.get("name")] = ui
+    return pages
+
+
+PAGES = picture_pages()
 
 OUTLINE = 1.5
 THIN = 0.75

@@ -1,10 +1,12 @@
-// The one file between the page script and the shared core (calculators, size finder). The script
-// sets the texts of the boxes, then asks for a calculator's writes; the answer is JSON: {"error":
-// "..."} or
+// The one file between the page script and the cores: the calculators and the look-up core.
+// For a calculator the script sets the texts of the boxes, then asks for its writes; the answer
+// is JSON: {"error": "..."} or
 // {"writes": [{"control": NAME, "property": "text", "text": T} or
 //             {"control": NAME, "property": "visible" | "enabled", "flag": B}, ...]}.
-// The script deals only in control names, properties and texts, so a change of the core's
-// interface is taken up here alone.
+// The look-up core gives Form_Load's steps, the selection step, the drive switch's writes (in
+// the same form), the blank fields' words, the size finder and a copied size's table. The script
+// deals only in control names, properties and texts, so a change of a core's interface is taken up
+// here alone.
 
 #include "calc/core/angle.h"
 #include "calc/core/converters.h"
@@ -12,8 +14,14 @@
 #include "calc/names/converternames.h"
 #include "calc/names/trianglenames.h"
 #include "calc/names/trignames.h"
+#include "refdata/core/blank.h"
+#include "refdata/core/problem.h"
+#include "refdata/core/selection.h"
 #include "refdata/core/sizefinder.h"
+#include "refdata/core/socketdrives.h"
+#include "refdata/core/startup.h"
 
+#include <array>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -121,25 +129,34 @@ template <typename Field> std::string readBox(Field f) {
     return it == boxes().end() ? std::string() : it->second;
 }
 
-// Names the page script uses for the modes, in the core's order.
+// The mode a button of the pages' own tables stands for.
 template <typename Enum, std::size_t N>
-bool lookUp(const char* name, const char* const (&names)[N], Enum& out) {
-    const std::string_view wanted(name ? name : "");
-    for (std::size_t i = 0; i < N; ++i) {
-        if (wanted == names[i]) {
-            out = static_cast<Enum>(i);
-            return true;
-        }
-    }
-    return false;
+bool lookUp(const char* name, const std::array<std::string_view, N>& names, Enum& out) {
+    const auto found = tk::calc::fieldOf<Enum>(names, name ? name : "");
+    if (found)
+        out = *found;
+    return found.has_value();
 }
 
-// The option buttons that choose each mode.
-constexpr const char* kTriangleOptions[] = {"OptRA_ab",   "OptRA_ac",   "OptRA_bc",
-                                            "OptRA_Sa_A", "OptRA_Sa_B", "OptRA_Sb_A",
-                                            "OptRA_Sb_B", "OptRA_Sc_A", "OptRA_Sc_B"};
-constexpr const char* kRatioOptions[] = {"OptSine", "OptCosine", "OptTangent"};
-constexpr const char* kConverterButtons[] = {"CommandDecEqu_in", "CommandDecEqu_mm"};
+const char* lookupWritesJson(const std::vector<tk::refdata::ControlWrite>& writes) {
+    std::string& out = answer();
+    out = "{\"writes\":[";
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const auto& w = writes[i];
+        out.append(i == 0 ? "{\"control\":" : ",{\"control\":");
+        appendQuoted(out, w.control);
+        if (w.property == tk::refdata::ControlWrite::Property::Text) {
+            out.append(",\"property\":\"text\",\"text\":");
+            appendQuoted(out, w.text);
+        } else {
+            out.append(",\"property\":\"visible\"");
+            out.append(w.flag ? ",\"flag\":true" : ",\"flag\":false");
+        }
+        out.push_back('}');
+    }
+    out.append("]}");
+    return out.c_str();
+}
 
 const char* unknown(const char* what) {
     std::string& out = answer();
@@ -160,15 +177,18 @@ KX_EXPORT void kx_set_box(const char* control, const char* text) {
 }
 
 // The writes an option button's Click makes (and start-up repeats): the triangle's and the
-// trigonometry page's option buttons.
+// trigonometry page's option buttons, and the socket drives'.
 KX_EXPORT const char* kx_option_writes(const char* option) {
     tk::calc::TriangleMode mode{};
-    if (lookUp(option, kTriangleOptions, mode)) {
+    if (lookUp(option, tk::calc::kTriangleOptions, mode)) {
         return writesJson(tk::calc::knownQuantityWrites(mode));
     }
     tk::calc::Ratio ratio{};
-    if (lookUp(option, kRatioOptions, ratio)) {
+    if (lookUp(option, tk::calc::kRatioOptions, ratio)) {
         return writesJson(tk::calc::ratioSelectionWrites(ratio));
+    }
+    if (const auto drive = tk::refdata::driveOfOption(option ? option : "")) {
+        return lookupWritesJson(tk::refdata::driveSwitch(*drive));
     }
     return unknown(option);
 }
@@ -178,18 +198,18 @@ KX_EXPORT const char* kx_calculate(const char* button, const char* option) {
     const std::string_view pressed(button ? button : "");
     if (pressed == "CommandRightAng") {
         tk::calc::TriangleMode mode{};
-        return lookUp(option, kTriangleOptions, mode)
+        return lookUp(option, tk::calc::kTriangleOptions, mode)
                    ? outcomeJson(tk::calc::solveTriangle(mode, readBox<tk::calc::TriangleField>))
                    : unknown(option);
     }
     if (pressed == "CommandTriFun") {
         tk::calc::Ratio ratio{};
-        return lookUp(option, kRatioOptions, ratio)
+        return lookUp(option, tk::calc::kRatioOptions, ratio)
                    ? outcomeJson(tk::calc::angleFromSides(ratio, readBox<tk::calc::AngleField>))
                    : unknown(option);
     }
     tk::calc::Conversion conversion{};
-    if (lookUp(button, kConverterButtons, conversion)) {
+    if (lookUp(button, tk::calc::kConverterButtons, conversion)) {
         return outcomeJson(tk::calc::convert(conversion, readBox<tk::calc::ConverterField>));
     }
     return unknown(button);
@@ -286,6 +306,49 @@ KX_EXPORT const char* kx_find_size(const char* text) {
     return out.c_str();
 }
 
+// Form_Load's steps in order: [{"list": NAME, "index": I} or {"option": NAME}, ...].
+KX_EXPORT const char* kx_start_steps() {
+    std::string& out = answer();
+    out = "[";
+    for (const tk::refdata::StartStep& step : tk::refdata::startSteps()) {
+        if (out.size() > 1)
+            out.push_back(',');
+        if (!step.list.empty()) {
+            out.append("{\"list\":");
+            appendQuoted(out, step.list);
+            out.append(",\"index\":").append(std::to_string(step.index)).append("}");
+        } else {
+            out.append("{\"option\":");
+            appendQuoted(out, step.option);
+            out.push_back('}');
+        }
+    }
+    out.push_back(']');
+    return out.c_str();
+}
+
+// A size list's Click on the data source of `table`, standing on `currentRow` (1-based, 0: none)
+// of its `rowCount` rows: {"row": N} with the row it stands on after, and "message" when the
+// step is refused (an index with no 16-bit row number).
+KX_EXPORT const char* kx_selection_step(const char* table, int listIndex, int currentRow,
+                                        int rowCount) {
+    using tk::refdata::ProblemKind;
+    const tk::refdata::Move move =
+        tk::refdata::selectionStep(listIndex, currentRow, rowCount, true);
+    std::string& out = answer();
+    out = "{\"row\":" + std::to_string(move.row);
+    if (move.problem == ProblemKind::Overflow) {
+        tk::refdata::Problem problem;
+        problem.kind = ProblemKind::Overflow;
+        problem.table = table ? table : "";
+        problem.row = listIndex;
+        out.append(",\"message\":");
+        appendQuoted(out, tk::refdata::describe(problem));
+    }
+    out.push_back('}');
+    return out.c_str();
+}
+
 // A size shown, for the copied table: a size line, then its values.
 KX_EXPORT void kx_table_clear() {
     shownSizes().clear();
@@ -307,4 +370,20 @@ KX_EXPORT void kx_table_add_value(const char* name, const char* value, const cha
 KX_EXPORT const char* kx_size_table() {
     answer() = tk::refdata::sizeTable(shownSizes());
     return answer().c_str();
+}
+
+// The tooltip of a blank field of a table that was read: from the database's reason for the
+// cell and its column's provenance, at `row` (1-based, 0: none).
+KX_EXPORT const char* kx_blank_note(int row, const char* reason, const char* provenance) {
+    tk::refdata::BlankCell cell;
+    cell.row = row;
+    cell.reason = reason ? reason : "";
+    cell.provenance = provenance ? provenance : "";
+    answer() = tk::refdata::blankNote(cell);
+    return answer().c_str();
+}
+
+// The grey dash of a blank field.
+KX_EXPORT const char* kx_blank_mark() {
+    return tk::refdata::kBlankMark.data();
 }

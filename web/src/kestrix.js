@@ -1,8 +1,9 @@
-// The browser edition's behaviour: tabs, data sources and bound fields, the socket drive switch,
-// the size finder and the copied size, the calculators (these three through the WebAssembly
-// core), the input-error box, the web link and EXIT.
-// The page's layout is generated from the desktop program's .ui files; the data comes from
-// data.js (KESTRIX_DATA, KESTRIX_CONFIG); every calculator text comes from the core.
+// The browser edition's page work: events in, texts and states out. What the pages do is the
+// desktop's own cores compiled to WebAssembly: the calculators, and the look-up core (Form_Load's
+// steps, the selection step, the socket drive switch, the blank fields' words, the size finder and
+// the copied size). The layout is
+// generated from the desktop program's .ui files; the data comes from data.js (KESTRIX_DATA,
+// KESTRIX_CONFIG).
 "use strict";
 
 (function () {
@@ -155,61 +156,43 @@
   // ---------------------------------------------------------------------------------------
   // Data sources, bound fields, size lists, the grid.
 
-  const rowOf = {}; // current row (from 0) of each data source
+  const rowOf = {}; // current row of each data source, 1-based; 0: none
   const boundFields = {};
   document.querySelectorAll("input[data-source][data-field]").forEach((field) => {
     (boundFields[field.dataset.source] ||= []).push(field);
   });
 
-  // The tooltip of a bound field: where its column comes from, and why a field is blank.
-  // As on the desktop: a filled field says where its value comes from, a blank one why it has
-  // none, from the reason the data gives ("not defined: ..." or "no public source: ...").
-  function bracketed(detail) {
-    detail = detail.trim().replace(/\.+$/, "");
-    return detail ? `\n(${detail}).` : ".";
-  }
-  function fieldTooltip(provenanceText, blank, reason) {
-    if (!blank) return provenanceText || "";
-    if (!reason && provenanceText && provenanceText.startsWith("no public source:"))
-      reason = provenanceText;
-    if (!reason) return "No value: the database has no value for this size.";
-    if (reason.startsWith("not defined:"))
-      return "No value: the standard does not define this size" +
-        bracketed(reason.slice("not defined:".length));
-    if (reason.startsWith("no public source:"))
-      return "No value: no public source gives it" +
-        bracketed(reason.slice("no public source:".length));
-    return "No value" + bracketed(reason);
-  }
-
+  // A filled field says where its value comes from, a blank one why it has none (the core's
+  // words).
   function showRow(sourceName) {
     const source = DATA[sourceName];
-    const row = source.rows[rowOf[sourceName]] || [];
+    const at = rowOf[sourceName];
+    const row = source.rows[at - 1] || [];
     for (const field of boundFields[sourceName] || []) {
       const column = source.columns.indexOf(field.dataset.field);
       const value = column >= 0 ? row[column] : null;
       const blank = value === null || value === undefined;
+      const provenance = source.provenance[field.dataset.field] || "";
       field.value = blank ? "" : value;
-      field.placeholder = blank ? "\u2013" : "";
+      field.placeholder = blank ? core.blankMark : "";
       field.classList.toggle("blank", blank);
       const reasons = (source.blank || {})[field.dataset.field] || {};
-      field.title = fieldTooltip(source.provenance[field.dataset.field], blank,
-                                 reasons[String(rowOf[sourceName] + 1)]);
+      field.title = blank ? core.blankNote(at, reasons[String(at)] || "", provenance) : provenance;
     }
   }
 
-  // Selection step: the list's index picks row index + 1 (here: row index, counted from 0).
+  // A size list's Click: the core's selection step on the list's data source.
   function selectionStep(list) {
     const name = list.dataset.source;
-    if (!DATA[name]) return;
-    rowOf[name] = list.selectedIndex;
+    const source = DATA[name];
+    if (!source || !core) return;
+    const step = JSON.parse(core.selectionStep(source.table, list.selectedIndex, rowOf[name],
+                                               source.rows.length));
+    rowOf[name] = step.row;
     showRow(name);
+    if (step.message) showMessage(step.message);
   }
 
-  for (const name of Object.keys(DATA)) {
-    rowOf[name] = 0;
-    showRow(name);
-  }
   document.querySelectorAll("select[data-source]").forEach((list) => {
     list.selectedIndex = -1; // no list has a selection before Form_Load
     list.addEventListener("change", () => selectionStep(list));
@@ -279,28 +262,12 @@
   document.querySelectorAll(".grid[data-source]").forEach(fillGrid);
 
   // ---------------------------------------------------------------------------------------
-  // Socket drives: the chosen drive's caption into TxtSW_SDrive, then only its list and its
-  // five fields shown (lists in drive order; fields letter by letter N, M, K, L, P).
-
-  const driveOptions = Array.from(document.querySelectorAll("#FrameSW_SquareDrives input[type=radio]"));
-  const driveLists = Array.from(document.querySelectorAll("select[id^=ComboSDrive_]"));
-  function driveSwitch(drive) {
-    $("TxtSW_SDrive").value = driveOptions[drive].parentElement.textContent;
-    driveLists.forEach((list, d) => (list.hidden = d !== drive));
-    for (const letter of "NMKLP") {
-      for (let d = 0; d < driveOptions.length; ++d) {
-        const field = $(`txt${letter}s${d + 1}`);
-        if (field) field.hidden = d !== drive;
-      }
-    }
-  }
-  driveOptions.forEach((option, d) =>
-    option.addEventListener("change", () => option.checked && driveSwitch(d)));
-
-  // ---------------------------------------------------------------------------------------
   // The size finder (Ctrl+F, or the Find size button) and the shown size copied as a table
   // (Ctrl+Shift+C). What a text means, where it stands and how the table reads is the core's;
   // here the lists and the grid are read as they are and the selections made.
+
+  const driveOptions = Array.from(document.querySelectorAll("#FrameSW_SquareDrives input[type=radio]"));
+  const driveLists = Array.from(document.querySelectorAll("select[id^=ComboSDrive_]"));
 
   const finder = {
     frame: $("FrameFindSize"),
@@ -367,7 +334,7 @@
         const drive = driveLists.indexOf(l.list);
         if (!shownHolds && drive >= 0) {
           driveOptions[drive].checked = true;
-          driveSwitch(drive);
+          optionWrites(driveOptions[drive].id);
         }
       });
       if (grid && found.drill.row >= 0) grid.kxShow(found.drill.row);
@@ -432,7 +399,8 @@
         const reasons = (source.blank || {})[column] || {};
         values.push({
           name: nameOf(c), value: cell(c), provenance: source.provenance[column] || "",
-          blankReason: cell(c) === "" ? fieldTooltip(source.provenance[column], true, reasons[String(row + 1)]) : "",
+          blankReason: cell(c) === ""
+          ? core.blankNote(row + 1, reasons[String(row + 1)] || "", source.provenance[column] || "") : "",
         });
       }
       sizes.push({ heading: nameOf(0), size: cell(0), values });
@@ -484,7 +452,9 @@
   });
 
   // ---------------------------------------------------------------------------------------
-  // Calculators, through the core.
+  // Option buttons and Calculate buttons, through the core: an option that becomes chosen makes
+  // its Click's writes (a mode, a ratio, a socket drive); a page's button asks the core for its
+  // calculator's writes or message. Names the core does not know do nothing.
 
   let core = null;
 
@@ -523,29 +493,18 @@
     return boxes;
   }
 
-  const calculators = [
-    { button: "CommandRightAng", group: "FrameRightAng" },
-    { button: "CommandTriFun", group: "FrameTriFun" },
-    { button: "CommandDecEqu_in", group: null },
-    { button: "CommandDecEqu_mm", group: null },
-  ];
-  for (const c of calculators) {
-    const button = $(c.button);
-    if (!button) continue;
+  document.querySelectorAll(".page button").forEach((button) => {
     button.addEventListener("click", () => {
       if (!core) return;
       const page = button.closest(".page");
-      const chosen = c.group ? $(c.group).querySelector("input[type=radio]:checked") : null;
-      if (c.group && !chosen) return; // no option chosen: nothing happens
-      const answer = JSON.parse(calculate(c.button, chosen ? chosen.id : "", pageBoxes(page)));
+      const chosen = page.querySelector("input[type=radio]:checked");
+      const answer = JSON.parse(calculate(button.id, chosen ? chosen.id : "", pageBoxes(page)));
       if (answer.error) showMessage(answer.error);
       else if (answer.writes) applyWrites(answer.writes);
     });
-  }
-  for (const group of ["FrameRightAng", "FrameTriFun"]) {
-    $(group).querySelectorAll("input[type=radio]").forEach((option) =>
-      option.addEventListener("change", () => option.checked && core && optionWrites(option.id)));
-  }
+  });
+  document.querySelectorAll(".page input[type=radio]").forEach((option) =>
+    option.addEventListener("change", () => option.checked && core && optionWrites(option.id)));
 
   // ---------------------------------------------------------------------------------------
   // The strip at the top: the web link and EXIT.
@@ -588,26 +547,16 @@
   window.addEventListener("resize", fit);
 
   // ---------------------------------------------------------------------------------------
-  // Start-up: Form_Load's steps in order; the option pages' writes need the core.
+  // Start-up: the layout at once; the data sources and Form_Load's steps (the core's) once the
+  // core is there.
 
-  // The size lists' steps run at once; the option pages' writes (steps 7 and 8) wait for the
-  // core, and touch nothing the other steps touch.
-  const waitingForCore = [];
-  function formLoad() {
-    for (const step of CONFIG.formLoad) {
-      if (step.list) setSelection(step.list, step.index);
-      else if (step.option) waitingForCore.push(step.option);
-    }
-  }
-
-  formLoad();
   justifyRows();
   placeRows();
   fit();
   if (document.fonts && document.fonts.ready) document.fonts.ready.then(justifyRows);
 
   // The core (its WebAssembly inside core.js) is loaded after the first frame, so the page
-  // shows at once; the calculators and the option pages' start-up writes wait for it.
+  // shows at once; the data sources and Form_Load's steps wait for it.
   const coreLoaded = new Promise((resolve, reject) => {
     const load = () => {
       const script = document.createElement("script");
@@ -634,17 +583,29 @@
       tableAddValue: module.cwrap("kx_table_add_value", null,
                                   ["string", "string", "string", "string"]),
       sizeTable: module.cwrap("kx_size_table", "string", []),
+      startSteps: module.cwrap("kx_start_steps", "string", []),
+      selectionStep: module.cwrap("kx_selection_step", "string",
+                                  ["string", "number", "number", "number"]),
+      blankNote: module.cwrap("kx_blank_note", "string", ["number", "string", "string"]),
+      blankMark: module.cwrap("kx_blank_mark", "string", [])(),
     };
-    waitingForCore.forEach(optionWrites);
+    // A data source stands on its first row until a step moves it.
+    for (const name of Object.keys(DATA)) {
+      rowOf[name] = DATA[name].rows.length > 0 ? 1 : 0;
+      showRow(name);
+    }
+    for (const step of JSON.parse(core.startSteps())) {
+      if (step.list) setSelection(step.list, step.index);
+      else optionWrites(step.option);
+    }
     document.documentElement.dataset.ready = "true";
     performance.mark("kestrix-ready");
   }, (error) => {
-    // The look-up pages work without the core; say why the calculators do not.
-    showMessage("The calculators cannot run in this browser (it needs WebAssembly with " +
+    showMessage("The pages cannot run in this browser (it needs WebAssembly with " +
                 `exception handling): ${error && error.message ? error.message : error}`);
   });
 
   // For the tests: the core's answer for given box texts, without the page's boxes.
   window.kestrix = { ready, calculate: (button, option, boxes) => calculate(button, option, boxes),
-                     fieldTooltip, showMessage, sizeTable };
+                     lookup: () => core, showMessage, sizeTable };
 })();

@@ -1,6 +1,6 @@
 #include "checks.h"
 
-#include "refdata/catalogue.h"
+#include "refdata/core/catalogue.h"
 #include "refdata/reader.h"
 #include "refdata/referencedata.h"
 

@@ -1,6 +1,7 @@
 // Bound fields, size lists and the grid over data sources read from the Jet fixture.
 
 #include "currentcell.h"
+#include "fixturetables.h"
 #include "popupclick.h"
 #include "refdata/pages/binding.h"
 #include "refdata/referencedata.h"
@@ -217,6 +218,25 @@ private slots:
         QCOMPARE(orphan->currentIndex(), -1);
         orphan->setCurrentIndex(1);
         QCOMPARE(moved.count(), 0);
+    }
+
+    // A table the database lacks: its fields say so in the words of the load's problem, which
+    // they find by the table's name; a table that was read is not concerned.
+    void aMissingTablesFieldsSayWhy() {
+        QTemporaryDir twin;
+        QVERIFY(twin.isValid());
+        fixture::writeSqliteTwin(QDir(twin.path()).filePath("Tolvane-Kestrix.mdb"),
+                                 {QStringLiteral("SocketDrive750")});
+        const auto partial = ReferenceData::load(twin.path());
+        QCOMPARE(partial->errors().size(), 1);
+        auto* missing = new QLineEdit(page.get());
+        bindField(missing, partial->source(Table::Socket750), "Ks4");
+        QCOMPARE(missing->toolTip(),
+                 "No value: this table could not be read.\n" + partial->errors().front());
+        auto* read = new QLineEdit(page.get());
+        bindField(read, partial->source(Table::Socket500), "Ks3");
+        QVERIFY(!read->text().isEmpty());
+        QVERIFY2(!read->toolTip().startsWith("No value"), qPrintable(read->toolTip()));
     }
 
     void gridShowsTheWholeTableReadOnly() {

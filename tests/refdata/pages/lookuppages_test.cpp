@@ -2,7 +2,9 @@
 // values encode their row and column: a field on the wrong column or row shows at once.
 
 #include "app/formmain.h"
-#include "refdata/catalogue.h"
+#include "refdata/core/catalogue.h"
+#include "refdata/core/socketdrives.h"
+#include "refdata/core/startup.h"
 #include "refdata/datasource.h"
 #include "refdata/referencedata.h"
 #include "ui/look.h"
@@ -93,7 +95,7 @@ class LookupPagesTest : public QObject, fixture::WindowFixture {
             if (column.isEmpty())
                 continue;
             const QString source = field->property("kxDataSource").toString();
-            const auto* spec = tk::refdata::findTableSpec(source);
+            const auto* spec = tk::refdata::findTableSpec(source.toStdString());
             QVERIFY2(spec, qPrintable(source));
             const auto row = rows.find(source);
             QVERIFY2(row != rows.end(), qPrintable(source));
@@ -367,6 +369,35 @@ private slots:
             expectOneDrive(drive);
         }
         expectRows(rows);
+    }
+
+    // The window runs the look-up core: its start-up steps select the lists, and after each
+    // drive's option every control its drive switch names stands as the switch writes it.
+    void theLookupCoreDrivesThePages() {
+        for (const tk::refdata::StartStep& step : tk::refdata::startSteps()) {
+            if (!step.list.empty())
+                QCOMPARE(child<QComboBox>(
+                             QString::fromUtf8(step.list.data(), qsizetype(step.list.size())))
+                             ->currentIndex(),
+                         step.index);
+        }
+        for (int d = tk::refdata::kDriveCount - 1; d >= 0; --d) {
+            const auto option = tk::refdata::kDriveSets[std::size_t(d)].option;
+            auto* button =
+                child<QRadioButton>(QString::fromUtf8(option.data(), qsizetype(option.size())));
+            showPageOf(button);
+            button->click();
+            QVERIFY(button->isChecked());
+            for (const tk::refdata::ControlWrite& write : tk::refdata::driveSwitch(d)) {
+                auto* control = child(QString::fromStdString(write.control));
+                QVERIFY(control);
+                if (write.property == tk::refdata::ControlWrite::Property::Text)
+                    QCOMPARE(qobject_cast<QLineEdit*>(control)->text(),
+                             QString::fromStdString(write.text));
+                else
+                    QCOMPARE(control->isVisibleTo(control->parentWidget()), write.flag);
+            }
+        }
     }
 
     void gridShowsTheWholeTable() {

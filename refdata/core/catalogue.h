@@ -1,10 +1,9 @@
 #pragma once
 // The eleven tables the program reads: the name of each data source, its table and the columns
-// read by name.
-
-#include <QString>
+// read by name, as window.json describes them. Standard C++ only.
 
 #include <span>
+#include <string_view>
 
 namespace tk::refdata {
 
@@ -45,6 +44,8 @@ inline constexpr char blankTable[] = "blank";
 // All eleven, in the order of the Table enumeration.
 std::span<const TableSpec> catalogue();
 // By data-source name ("DataEnvCB_mm"); nullptr when there is none of that name.
-const TableSpec* findTableSpec(QStringView dataSourceName);
+const TableSpec* findTableSpec(std::string_view dataSourceName);
+// By table name, as the database names it ("Box Wrench"); nullptr when there is none.
+const TableSpec* findTable(std::string_view table);
 
 } // namespace tk::refdata
