@@ -21,7 +21,14 @@ import sys
 import urllib.request
 import xml.etree.ElementTree as ET
 
+import touchlayout
+
 DEFAULT_FONT = "11"  # pixels: 8.25 pt, the window's default font
+
+# Written into index.html, so that no file read holds back the first frame.
+STYLES = ["kestrix.css", "touch.css"]
+# Loaded in this order once the first frame is shown.
+SCRIPTS = ["data.js", "kestrix.js", "everyday.js", "touch.js"]
 
 
 class Failure(Exception):
@@ -138,6 +145,24 @@ def font_style(spec):
     return css
 
 
+WINDOW_GREY = (192, 192, 192)
+
+
+def luminance(rgb):
+    lin = [c / 255 / 12.92 if c <= 10 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in rgb]
+    return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+
+def legible(colour):
+    """The colour, darkened as little as needed for text to stand out 4.5:1 from the window's
+    grey (the desktop's pure red captions reach only 2.2:1)."""
+    rgb = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    grey = luminance(WINDOW_GREY)
+    while (grey + 0.05) / (luminance(rgb) + 0.05) < 4.5:
+        rgb = [c * 0.98 for c in rgb]
+    return "#%02x%02x%02x" % tuple(round(c) for c in rgb)
+
+
 def align_classes(alignment, default):
     a = alignment or default
     h = "l"
@@ -177,7 +202,7 @@ class PageWriter:
             style += font_style(p["kxFont"])
         # A group box's colour is its caption's alone.
         if "kxColor" in p and w["class"] != "QGroupBox":
-            style += f"color:{p['kxColor']};"
+            style += f"color:{legible(p['kxColor'])};"
         style += extra_style
         attrs = f' id="{esc(w["name"])}" style="{style}"'
         if p.get("visible") is False:
@@ -210,7 +235,8 @@ class PageWriter:
                     f'<span>{esc(p.get("text", ""))}</span></div>')
         if cls == "QLineEdit":
             self.focusables.append(name)
-            ro = " readonly" if p.get("readOnly") else ""
+            # Boxes to type in take numbers: a touch screen's keyboard with digits and a point.
+            ro = " readonly" if p.get("readOnly") else ' inputmode="decimal"'
             bound = ""
             if "kxDataField" in p:
                 bound = (f' data-source="{esc(p["kxDataSource"])}"'
@@ -243,7 +269,7 @@ class PageWriter:
             title = esc(p.get("title", ""))
             inner = "\n".join(self.widget(c, group=name) for c in w["children"])
             colour = p.get("kxColor")
-            style_title = font_style(p.get("kxFont")) + (f"color:{colour};" if colour else "")
+            style_title = font_style(p.get("kxFont")) + (f"color:{legible(colour)};" if colour else "")
             radios = any(c["class"] == "QRadioButton" for c in w["children"])
             role = "radiogroup" if radios else "group"
             return (f'<div role="{role}" class="kx group"{self.common(w)}'
@@ -263,7 +289,8 @@ class PageWriter:
             self.focusables.append(name)
             src = esc(p.get("kxDataSource", ""))
             return (f'<div class="kx grid" tabindex="0" role="grid" data-source="{src}"'
-                    f'{self.common(w)}{self.aria(w)}><table><tbody></tbody></table></div>')
+                    f'{self.common(w)}{self.aria(w)}><table role="presentation"><tbody role="rowgroup">'
+                    f'</tbody></table></div>')
         if cls == "tk::ui::LineShape":
             a, b = p["from"], p["to"]
             width = p.get("lineWidth", 1)
@@ -295,11 +322,13 @@ def page_html(source, spec, index, assets_used):
     writer = PageWriter(assets_used, index == 0)
     parts = []
     tabstops = []
+    roots = []
     label = spec["caption"]
     font = DEFAULT_FONT
     for rel in spec["ui"]:
         widget, stops = parse_ui(os.path.join(source, rel))
         tabstops += stops
+        roots.append(widget)
         if widget["props"].get("kxFont"):
             font = widget["props"]["kxFont"]
         if index != 5 and widget["props"].get("accessibleName"):
@@ -309,9 +338,10 @@ def page_html(source, spec, index, assets_used):
     order = [n for n in tabstops if n in writer.focusables]
     order += [n for n in writer.focusables if n not in order]
     hidden = "" if index == 0 else " hidden"
-    return (f'<div class="page" id="{spec["page"]}" role="tabpanel" aria-label="{esc(label)}"'
+    touch = touchlayout.page_layout(roots, int(font.split()[0]))
+    return touchlayout.annotate(f'<div class="page" id="{spec["page"]}" role="tabpanel" aria-label="{esc(label)}"'
             f' aria-labelledby="tab{index}" data-focus="{" ".join(order)}"'
-            f' style="{font_style(font)}"{hidden}>\n' + "\n".join(parts) + "\n</div>")
+            f' style="{font_style(font)}"{hidden}>\n' + "\n".join(parts) + "\n</div>", touch)
 
 
 def main_width(main):
@@ -347,7 +377,8 @@ def window_html(source, specs, pages, title, link):
         rows.append(f'<div class="tabrow" id="SSTab1_row{r}" role="tablist" aria-label="{name}">'
                     + "".join(tabs_html) + "</div>")
     bp = banner["props"]
-    return f"""<div id="{main['name']}" class="window" role="application"
+    return f"""<main>
+<div id="{main['name']}" class="window" role="application"
  aria-label="{esc(main['props'].get('accessibleName', ''))}">
 <div id="LabelTolvane" class="kx label banner hl vt" style="{geo(banner)}{font_style(bp.get('kxFont'))}" aria-hidden="true"><span>{esc(bp['text'])}</span></div>
 <h1 class="offscreen">{esc(bp['text'])}</h1>
@@ -363,7 +394,10 @@ def window_html(source, specs, pages, title, link):
 <button type="button" id="CommandExit" class="kx button" style="{geo(exit_button)}"
  aria-label="{esc(exit_button['props'].get('accessibleName', ''))}" title="{esc(exit_button['props'].get('accessibleDescription', ''))}">{esc(exit_button['props']['text'])}</button>
 <div id="pages" style="{geo(tabs)}">
-{chr(10).join(pages)}
+{pages[0]}
+<template id="later-pages">
+{chr(10).join(pages[1:])}
+</template>
 </div>
 <button type="button" id="CommandFindSize" class="kx button" style="left:8px;top:16px;width:81px;height:25px"
  aria-label="Find size" title="Find a size on every page (Ctrl+F)" aria-keyshortcuts="Control+F">Find size</button>
@@ -376,6 +410,7 @@ def window_html(source, specs, pages, title, link):
 <div id="LabFindResult" role="status" aria-label="Where the size was found">Type a size and press Enter; Escape closes.</div>
 </div>
 </div>
+</main>
 <div id="narrow" hidden>A wide window shows Tolvane - Kestrix best.</div>
 <div id="dialog" class="dialog-backdrop" hidden>
 <div class="dialog" role="alertdialog" aria-modal="true" aria-labelledby="dialog-title" aria-describedby="dialog-text">
@@ -419,7 +454,7 @@ def main():
     for f in sorted(assets_used):
         shutil.copyfile(os.path.join(source, "assets", f), os.path.join(out, "assets", f))
     web = os.path.join(source, "web", "src")
-    for f in ("kestrix.css", "kestrix.js", "everyday.js"):
+    for f in SCRIPTS[1:]:
         shutil.copyfile(os.path.join(web, f), os.path.join(out, f))
     shutil.copyfile(args.core, os.path.join(out, "core.js"))
     # Data as a script, not JSON: a page opened from a file: address may not fetch.
@@ -430,20 +465,42 @@ def main():
         f.write(";\nwindow.KESTRIX_CONFIG = ")
         json.dump(config, f, ensure_ascii=False, separators=(",", ":"))
         f.write(";\n")
+    styles = "".join(read(os.path.join(web, f)) for f in STYLES)
     page = f"""<!DOCTYPE html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>{esc(window_title)}</title>
+<meta name="theme-color" content="#000080">
 <link rel="icon" href="assets/icon.svg" type="image/svg+xml">
-<link rel="stylesheet" href="kestrix.css">
-<script src="data.js" defer></script>
-<script src="kestrix.js" defer></script>
-<script src="everyday.js" defer></script>
+<link rel="apple-touch-icon" href="assets/icon-192.png">
+<style>
+{styles}</style>
 </head>
 <body>
 {body}
+<script>
+// The first frame shows the window and its first page; the other pages, the data and the
+// scripts follow right after it.
+(function () {{
+  var started = false;
+  function start() {{
+    if (started) return;
+    started = true;
+    var later = document.getElementById("later-pages");
+    later.replaceWith(later.content);
+    {json.dumps(SCRIPTS)}.forEach(function (src) {{
+      var script = document.createElement("script");
+      script.src = src;
+      script.async = false;
+      document.head.appendChild(script);
+    }});
+  }}
+  requestAnimationFrame(function () {{ setTimeout(start, 0); }});
+  setTimeout(start, 200);  // a page opened out of sight gets no frames
+}})();
+</script>
 </body>
 </html>
 """

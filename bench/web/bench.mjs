@@ -1,7 +1,8 @@
 // The browser edition's speed and size, in Debian's headless Chromium (not a test):
 //   node bench/web/bench.mjs [build/web] [runs]
 // - first paint (first-contentful-paint) of index.html from a file: address, against an empty
-//   page measured the same way, alternately, in the same browser: medians;
+//   page measured the same way, alternately, in the same browser: medians, with a mouse on the
+//   desktop window and on a phone;
 // - the time until the core is loaded and Form_Load has run;
 // - a Calculate click until its result is written, and until the next frame: medians;
 // - the gzipped size (level 9) of everything the page loads.
@@ -11,6 +12,7 @@ import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { indexUrl, launch } from "../../tests/web/browser.mjs";
+import { TOUCH_PROFILES, browserOptions } from "../../tests/web/profiles.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = path.resolve(process.argv[2] || path.join(here, "../../build/web"));
@@ -41,21 +43,38 @@ async function firstPaint(context, url, waitReady) {
   return times;
 }
 
-const browser = await launch();
-try {
+async function paints(context) {
   // Warm up the browser and the file cache once each.
-  await firstPaint(browser.context, emptyUrl, false);
-  await firstPaint(browser.context, indexUrl(webDir), true);
+  await firstPaint(context, emptyUrl, false);
+  await firstPaint(context, indexUrl(webDir), true);
   const edition = [];
   const empty = [];
   const ready = [];
   for (let i = 0; i < runs; ++i) {
-    const e = await firstPaint(browser.context, emptyUrl, false);
-    const k = await firstPaint(browser.context, indexUrl(webDir), true);
+    const e = await firstPaint(context, emptyUrl, false);
+    const k = await firstPaint(context, indexUrl(webDir), true);
     empty.push(e.paint);
     edition.push(k.paint);
     ready.push(k.ready);
   }
+  return { edition, empty, ready };
+}
+const line = (name, p) => {
+  const ratio = median(p.edition) / median(p.empty);
+  return `first paint, file:, ${name}, median of ${runs}: ${ms(median(p.edition))} (empty page ${ms(median(p.empty))}, ratio ${ratio.toFixed(2)}, +${ms(median(p.edition) - median(p.empty))})`;
+};
+
+const phone = await launch(browserOptions(TOUCH_PROFILES[0]));
+let onPhone;
+try {
+  onPhone = await paints(phone.context);
+} finally {
+  await phone.close();
+}
+
+const browser = await launch();
+try {
+  const { edition, empty, ready } = await paints(browser.context);
 
   // Everything the page loads, gzipped.
   const page = await browser.context.newPage();
@@ -97,9 +116,9 @@ try {
   }, 200);
   await page.close();
 
-  const ratio = median(edition) / median(empty);
   console.log(`web edition: ${webDir}`);
-  console.log(`first paint, file:, median of ${runs}: ${ms(median(edition))} (empty page ${ms(median(empty))}, ratio ${ratio.toFixed(2)}, +${ms(median(edition) - median(empty))})`);
+  console.log(line("desktop window", { edition, empty }));
+  console.log(line("phone (390 x 844, touch)", onPhone));
   console.log(`core loaded and Form_Load run, median: ${ms(median(ready))}`);
   console.log(`Calculate click to its written result, median of 200: ${ms(median(clicks.written))} (to the next frame ${ms(median(clicks.framed))})`);
   console.log(`everything the page loads: ${files.length} files, ${(raw / 1024).toFixed(1)} KiB, gzipped ${(gz / 1024).toFixed(1)} KiB (target 150 kB)`);

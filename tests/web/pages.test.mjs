@@ -322,8 +322,18 @@ test("every control of the .ui files is an element with its objectName as id, at
   assert.ok(checked > 200, `${checked} controls checked`);
 });
 
-test("a narrow window: the page scales down whole and says a wide window works best", async () => {
+test("a window narrower than 768 px gets the touch layout; from 768 px the window scales down whole", async () => {
   await page.setViewportSize({ width: 420, height: 700 });
+  await page.waitForTimeout(50);
+  assert.equal(await visible("narrow"), false);
+  const reflowed = await page.evaluate(() => ({
+    sideways: document.documentElement.scrollWidth > innerWidth,
+    transform: getComputedStyle(document.getElementById("FormMainTolvane_Kestrix")).transform,
+    position: getComputedStyle(document.getElementById("TextRAside_a")).position,
+  }));
+  assert.deepEqual(reflowed, { sideways: false, transform: "none", position: "relative" });
+  // A mouse on a window just too narrow for the desktop window and its margin.
+  await page.setViewportSize({ width: 770, height: 640 });
   await page.waitForTimeout(50);
   assert.equal(await visible("narrow"), true);
   const inside = await page.evaluate(() => {

@@ -1,0 +1,133 @@
+// The edition served over HTTP (a small static server on 127.0.0.1, started here): the manifest
+// that makes it installable, the service worker that keeps every file it loads, the edition
+// working after the server has gone, and a new build's worker replacing the old build's files.
+import test from "node:test";
+import assert from "node:assert/strict";
+import { createServer } from "node:http";
+import { readFileSync, statSync } from "node:fs";
+import path from "node:path";
+import { args } from "./run.mjs";
+import { launch } from "./browser.mjs";
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".svg": "image/svg+xml",
+  ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
+};
+
+// Serves the folder; `replace` may stand in for a file's text (a later build's sw.js).
+function serve(root) {
+  const replace = new Map();
+  const requested = [];
+  const server = createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://localhost").pathname).replace(/^\/+/, "") || "index.html";
+    requested.push(name);
+    const file = path.join(root, name);
+    if (!file.startsWith(root + path.sep) || (!replace.has(name) && !statSync(file, { throwIfNoEntry: false })?.isFile())) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": TYPES[path.extname(name)] || "application/octet-stream", "Cache-Control": "no-cache" });
+    res.end(replace.has(name) ? replace.get(name) : readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    replace,
+    requested,
+    close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+  })));
+}
+
+function pngSize(file) {
+  const bytes = readFileSync(file);
+  assert.equal(bytes.subarray(1, 4).toString(), "PNG", file);
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+test("the manifest: name, start address, standalone, icons of 192 and 512 px from the program's icon", () => {
+  const manifest = JSON.parse(readFileSync(path.join(args.web, "manifest.webmanifest"), "utf8"));
+  assert.equal(manifest.name, "Tolvane - Kestrix");
+  assert.equal(manifest.start_url, "index.html");
+  assert.equal(manifest.display, "standalone");
+  for (const size of [192, 512]) {
+    const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+    assert.ok(icon, `${size} px icon`);
+    assert.deepEqual(pngSize(path.join(args.web, icon.src)), [size, size]);
+  }
+});
+
+test("served over HTTP: installable, and working offline after the first visit", async () => {
+  const server = await serve(path.resolve(args.web));
+  let serverUp = true;
+  const browser = await launch();
+  try {
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    await page.goto(server.url);
+    await page.waitForSelector("html[data-ready=true]", { timeout: 20000 });
+    // The manifest as the browser reads it.
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector("link[rel=manifest]");
+      return link && (await (await fetch(link.href)).json()).name;
+    });
+    assert.equal(manifest, "Tolvane - Kestrix");
+    // The worker takes the page over and has kept every file the page loaded.
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    const kept = await page.evaluate(async () => {
+      const keys = await caches.keys();
+      const cache = await caches.open(keys[0]);
+      return { keys, files: (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)) };
+    });
+    assert.equal(kept.keys.length, 1);
+    assert.match(kept.keys[0], /^kestrix-[0-9a-f]{16}$/);
+    const loaded = await page.evaluate(() => performance.getEntriesByType("resource")
+      .map((e) => new URL(e.name)).filter((u) => u.origin === location.origin)
+      .map((u) => u.pathname.slice(1)).filter((f) => f !== "sw.js"));
+    for (const file of ["index.html", ...loaded]) assert.ok(kept.files.includes(file), `${file} kept`);
+
+    // The server gone and the network off: the edition still opens and calculates.
+    await server.close();
+    serverUp = false;
+    await browser.context.setOffline(true);
+    await page.reload();
+    await page.waitForSelector("html[data-ready=true]", { timeout: 20000 });
+    await page.click("#tab5");
+    await page.fill("#TextDecEqu_input_in", "1");
+    await page.click("#CommandDecEqu_in");
+    assert.equal(await page.textContent("#LabDecEqu_output_mm"), "converts to 25.4 mm");
+    await page.click("#tab1");
+    assert.notEqual(await page.inputValue("#txtPanHmm"), "");
+    assert.equal(await page.evaluate(() => document.querySelector("#PageScrewData_mm img").complete), true);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    if (serverUp) await server.close();
+  }
+});
+
+test("a new build's service worker replaces the old build's files", async () => {
+  const server = await serve(path.resolve(args.web));
+  const browser = await launch();
+  try {
+    const page = await browser.context.newPage();
+    await page.goto(server.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    const first = await page.evaluate(() => caches.keys());
+    // The next build: other files, so another version in its sw.js.
+    const worker = readFileSync(path.join(args.web, "sw.js"), "utf8");
+    const version = worker.match(/const VERSION = "([0-9a-f]{16})"/)[1];
+    const next = version.replace(/^./, (c) => (c === "0" ? "1" : "0"));
+    server.replace.set("sw.js", worker.replace(version, next));
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await page.waitForFunction((v) => caches.keys().then((k) => k.length === 1 && k[0] === `kestrix-${v}`),
+                               next, { timeout: 20000, polling: 200 });
+    assert.deepEqual(first, [`kestrix-${version}`]);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
