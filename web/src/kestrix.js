@@ -133,26 +133,6 @@
     }
   });
 
-  // Focus order, as on the desktop: the selected tab, the web link, EXIT, then the controls of
-  // the page on show in its .ui file's order (its tab stops, then the rest). Past either end
-  // the browser takes the focus on as usual.
-  const pageOrder = pages.map((page) =>
-    (page.dataset.focus || "").split(" ").filter(Boolean).map((id) => $(id)).filter(Boolean));
-  function focusSequence() {
-    const shown = pageOrder[current].filter((el) => !el.disabled && el.getClientRects().length > 0);
-    return [tabs[current], $("Command1"), $("CommandExit"), ...shown];
-  }
-  document.addEventListener("keydown", (e) => {
-    if (e.key !== "Tab" || e.ctrlKey || e.altKey || !dialog.backdrop.hidden) return;
-    const sequence = focusSequence();
-    const at = sequence.indexOf(document.activeElement);
-    if (at < 0) return;
-    const to = at + (e.shiftKey ? -1 : 1);
-    if (to < 0 || to >= sequence.length) return;
-    e.preventDefault();
-    sequence[to].focus();
-  });
-
   // ---------------------------------------------------------------------------------------
   // Data sources, bound fields, size lists, the grid.
 
