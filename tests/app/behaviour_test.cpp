@@ -80,6 +80,7 @@ Key keyOf(const QString& name) {
 
 using support::charCentre;
 using support::darkPixels;
+using support::lastCharacter;
 
 class BehaviourTest : public QObject, fixture::WindowFixture {
     Q_OBJECT
@@ -114,19 +115,6 @@ class BehaviourTest : public QObject, fixture::WindowFixture {
             seen << focusName();
         }
         return seen;
-    }
-    // Where a user aims at a value: its last character.
-    static QPoint lastCharacter(const QLineEdit* box) {
-        const QString text = box->text();
-        const QRect area = box->contentsRect();
-        const int width = box->fontMetrics().horizontalAdvance(text);
-        int right = area.left() + 4 + width;
-        if (box->alignment() & Qt::AlignRight)
-            right = area.right() - 3;
-        else if (box->alignment() & Qt::AlignHCenter)
-            right = area.center().x() + width / 2;
-        const int x = right - box->fontMetrics().horizontalAdvance(text.right(1)) / 2;
-        return {x, area.center().y()};
     }
 
 private slots:

@@ -42,6 +42,7 @@ using tk::ui::TabControl;
 
 using support::charCentre;
 using support::darkPixels;
+using support::lastCharacter;
 
 class EverydayTest : public QObject, fixture::WindowFixture {
     Q_OBJECT
@@ -55,19 +56,6 @@ class EverydayTest : public QObject, fixture::WindowFixture {
     void pressButton(const char* name) {
         auto* button = child<QPushButton>(QString::fromLatin1(name));
         QTest::mouseClick(button, Qt::LeftButton);
-    }
-    // The last character of a box's text, where a user aims at the digits.
-    static QPoint lastCharacter(const QLineEdit* box) {
-        const QString text = box->text();
-        const QRect area = box->contentsRect();
-        const int width = box->fontMetrics().horizontalAdvance(text);
-        int right = area.left() + 4 + width;
-        if (box->alignment() & Qt::AlignRight)
-            right = area.right() - 3;
-        else if (box->alignment() & Qt::AlignHCenter)
-            right = area.center().x() + width / 2;
-        const int x = right - box->fontMetrics().horizontalAdvance(text.right(1)) / 2;
-        return {x, area.center().y()};
     }
     static void doubleClickValue(QLineEdit* box) {
         QTest::mouseDClick(box, Qt::LeftButton, {}, lastCharacter(box));

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPoint>
 #include <QWidget>
 
@@ -22,6 +23,20 @@ inline QPoint charCentre(const QLabel* label, int index) {
         left = area.left() + (area.width() - width) / 2;
     const int x =
         left + fm.horizontalAdvance(text.left(index)) + fm.horizontalAdvance(text.at(index)) / 2;
+    return {x, area.center().y()};
+}
+
+// Where a user aims at a box's value: its last character.
+inline QPoint lastCharacter(const QLineEdit* box) {
+    const QString text = box->text();
+    const QRect area = box->contentsRect();
+    const int width = box->fontMetrics().horizontalAdvance(text);
+    int right = area.left() + 4 + width;
+    if (box->alignment() & Qt::AlignRight)
+        right = area.right() - 3;
+    else if (box->alignment() & Qt::AlignHCenter)
+        right = area.center().x() + width / 2;
+    const int x = right - box->fontMetrics().horizontalAdvance(text.right(1)) / 2;
     return {x, area.center().y()};
 }
 
