@@ -42,6 +42,17 @@ protected:
     }
     QTemporaryDir dir;
     QTemporaryDir programDir;
+
+    // An installation's folders: the program's and the share folder beside it.
+    struct InstallTree {
+        QTemporaryDir install;
+        QDir root{install.path()};
+        QString bin = QDir::toNativeSeparators(root.filePath("bin"));
+        QString share = QDir::toNativeSeparators(root.filePath("share/tolvane-kestrix"));
+        bool made() const {
+            return install.isValid() && root.mkpath("bin") && root.mkpath("share/tolvane-kestrix");
+        }
+    };
 };
 
 TEST(Catalogue, ElevenTablesWithTheirNames) {
@@ -95,12 +106,11 @@ TEST_F(Loading, EveryFormatGivesTheSameDataSourcesWithUnnamedColumnsDropped) {
 // with the program (read-only), and the one message says both: what was missed where, and where
 // the shown copy lies. Without a usable copy the pages stay empty.
 TEST_F(Loading, WithoutAFileHereThePagesShowTheInstalledCopy) {
-    QTemporaryDir install;
-    ASSERT_TRUE(install.isValid());
-    const QDir root(install.path());
-    ASSERT_TRUE(root.mkpath("bin") && root.mkpath("share/tolvane-kestrix"));
-    const QString bin = QDir::toNativeSeparators(root.filePath("bin"));
-    const QString share = QDir::toNativeSeparators(root.filePath("share/tolvane-kestrix"));
+    const InstallTree tree;
+    ASSERT_TRUE(tree.made());
+    const QDir& root = tree.root;
+    const QString& bin = tree.bin;
+    const QString& share = tree.share;
     const QString start =
         QStringLiteral("The reference database \"Tolvane-Kestrix.mdb\" was not found in the folder "
                        "\"%1\", the folder the program was started in.")
@@ -236,12 +246,11 @@ TEST_F(Loading, AFileThatIsNoDatabaseIsNamed) {
 // A damaged or foreign file says where the copy that came with the program lies: beside the
 // program (the build tree) or in the share folder of its installation.
 TEST_F(Loading, AnUnusableFileNamesTheCopyInstalledWithTheProgram) {
-    QTemporaryDir install;
-    ASSERT_TRUE(install.isValid());
-    const QDir root(install.path());
-    ASSERT_TRUE(root.mkpath("bin") && root.mkpath("share/tolvane-kestrix"));
-    const QString bin = QDir::toNativeSeparators(root.filePath("bin"));
-    const QString share = QDir::toNativeSeparators(root.filePath("share/tolvane-kestrix"));
+    const InstallTree tree;
+    ASSERT_TRUE(tree.made());
+    const QDir& root = tree.root;
+    const QString& bin = tree.bin;
+    const QString& share = tree.share;
     const QString unusable = QStringLiteral(
         "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"%1\" cannot be used: it "
         "is a text file, not a database; put the reference database (an SQLite 3 file, or an "
