@@ -178,10 +178,31 @@ def align_classes(alignment, default):
     return f"h{h} v{v}"
 
 
+SVG_NS = "http://www.w3.org/2000/svg"
+
+
+def drawing_markup(path):
+    """A drawing's viewBox and its content, as markup to write into the page itself."""
+    ET.register_namespace("", SVG_NS)
+    root = ET.parse(path).getroot()
+    view_box = root.get("viewBox")
+    if root.tag != f"{{{SVG_NS}}}svg" or not view_box:
+        raise Failure(f"{path}: not an SVG drawing with a viewBox")
+    # Inside the page, a drawing's ids and style sheets would reach the page's own elements.
+    if any(e.get("id") is not None or e.tag == f"{{{SVG_NS}}}style" for e in root.iter()):
+        raise Failure(f"{path}: ids or a style sheet, which the page would share")
+    # The page gives the drawing its own name and description.
+    for title in root.findall(f"{{{SVG_NS}}}title"):
+        root.remove(title)
+    text = ET.tostring(root, encoding="unicode")
+    return view_box, text[text.index(">") + 1:text.rindex("</")]
+
+
 class PageWriter:
     """Turns one page's widget trees into HTML, collecting its focus order."""
 
-    def __init__(self, assets_used, first):
+    def __init__(self, source, assets_used, first):
+        self.source = source
         self.first = first
         self.assets_used = assets_used
         self.focusables = []  # ids in document order
@@ -279,9 +300,16 @@ class PageWriter:
         if cls == "QSvgWidget":
             src = p.get("kxSource", "")
             file = src.split("/")[-1]
+            if self.first:
+                # Written into the page: a drawing read from its own file is parsed as a document
+                # of its own, on the main thread, before the page's first frame.
+                view_box, content = drawing_markup(os.path.join(self.source, "assets", file))
+                return (f'<svg class="kx picture"{self.common(w)} role="img"'
+                        f' aria-label="{esc(p.get("accessibleName", ""))}" viewBox="{esc(view_box)}">'
+                        f'<title>{esc(p.get("accessibleDescription", ""))}</title>{content}</svg>')
             self.assets_used.add(file)
             # Pictures of pages not on show load when their page is first shown.
-            lazy = "" if self.first else ' loading="lazy"'
+            lazy = ' loading="lazy"'
             return (f'<img class="kx picture" src="assets/{esc(file)}" draggable="false"'
                     f' decoding="async"{lazy}{self.common(w)} alt="{esc(p.get("accessibleName", ""))}"'
                     f'{self.aria(w, name_attr=False)}>')
@@ -319,7 +347,7 @@ class PageWriter:
 
 
 def page_html(source, spec, index, assets_used):
-    writer = PageWriter(assets_used, index == 0)
+    writer = PageWriter(source, assets_used, index == 0)
     parts = []
     tabstops = []
     roots = []
@@ -342,6 +370,15 @@ def page_html(source, spec, index, assets_used):
     return touchlayout.annotate(f'<div class="page" id="{spec["page"]}" role="tabpanel" aria-label="{esc(label)}"'
             f' aria-labelledby="tab{index}" data-focus="{" ".join(order)}"'
             f' style="{font_style(font)}"{hidden}>\n' + "\n".join(parts) + "\n</div>", touch)
+
+
+def later_markup(pages):
+    """The pages not on show at first, as the text of a script that is not run: the parser reads
+    it without building anything, and the page builds them once its first paint is on screen."""
+    markup = "\n".join(pages)
+    if "</script" in markup.lower() or "<!--" in markup:
+        raise Failure("a page's markup would end the script that holds it")
+    return markup
 
 
 def main_width(main):
@@ -395,9 +432,9 @@ def window_html(source, specs, pages, title, link):
  aria-label="{esc(exit_button['props'].get('accessibleName', ''))}" title="{esc(exit_button['props'].get('accessibleDescription', ''))}">{esc(exit_button['props']['text'])}</button>
 <div id="pages" style="{geo(tabs)}">
 {pages[0]}
-<template id="later-pages">
-{chr(10).join(pages[1:])}
-</template>
+<script type="text/html" id="later-pages">
+{later_markup(pages[1:])}
+</script>
 </div>
 <button type="button" id="CommandFindSize" class="kx button" style="left:8px;top:16px;width:81px;height:25px"
  aria-label="Find size" title="Find a size on every page (Ctrl+F)" aria-keyshortcuts="Control+F">Find size</button>
@@ -482,14 +519,16 @@ def main():
 {body}
 <script>
 // The first frame shows the window and its first page; the other pages, the data and the
-// scripts follow right after it.
+// scripts follow once it is painted.
 (function () {{
   var started = false;
   function start() {{
     if (started) return;
     started = true;
+    performance.mark("kestrix-later");
     var later = document.getElementById("later-pages");
-    later.replaceWith(later.content);
+    later.insertAdjacentHTML("afterend", later.textContent);
+    later.remove();
     {json.dumps(SCRIPTS)}.forEach(function (src) {{
       var script = document.createElement("script");
       script.src = src;
@@ -497,8 +536,22 @@ def main():
       document.head.appendChild(script);
     }});
   }}
-  requestAnimationFrame(function () {{ setTimeout(start, 0); }});
-  setTimeout(start, 200);  // a page opened out of sight gets no frames
+  // Once the first paint is on the screen, so that nothing competes with it; a page opened out
+  // of sight gets no frames.
+  if (document.visibilityState === "hidden") {{
+    start();
+  }} else {{
+    try {{
+      new PerformanceObserver(function (list, observer) {{
+        observer.disconnect();
+        setTimeout(start, 0);
+      }}).observe({{ type: "paint", buffered: true }});
+    }} catch (e) {{
+      requestAnimationFrame(function () {{ setTimeout(start, 0); }});
+    }}
+    document.addEventListener("visibilitychange", start);
+    setTimeout(start, 2000);
+  }}
 }})();
 </script>
 </body>

@@ -83,6 +83,36 @@ test("start-up: Form_Load's selections, modes and design texts", async () => {
   await showTab(0);
 });
 
+test("the first paint needs index.html alone: the first page and its drawing are in it, the rest loads after", async () => {
+  const times = await page.evaluate(() => ({
+    paint: performance.getEntriesByName("first-contentful-paint")[0].startTime,
+    later: performance.getEntriesByName("kestrix-later")[0].startTime,
+    ready: performance.getEntriesByName("kestrix-ready")[0].startTime,
+  }));
+  assert.ok(times.paint <= times.later && times.later <= times.ready, JSON.stringify(times));
+  // The first drawing is part of the document, named and described as a picture is.
+  const drawing = await page.evaluate(() => {
+    const d = document.getElementById("ImageScrewData_in");
+    return { tag: d.tagName, role: d.getAttribute("role"), name: d.getAttribute("aria-label"),
+             description: d.querySelector(":scope > title").textContent,
+             shapes: d.querySelectorAll("path, line, polygon, polyline").length,
+             texts: [...d.querySelectorAll("text")].map((t) => t.textContent),
+             height: d.getBoundingClientRect().height };
+  });
+  const ui = readFileSync(path.join(args.source, "refdata/pages/screwdatainpage.ui"), "utf8");
+  const svg = readFileSync(path.join(args.source, "assets/ImageScrewData_in.svg"), "utf8");
+  assert.equal(drawing.tag, "svg");
+  assert.equal(drawing.role, "img");
+  assert.ok(ui.includes(`>${drawing.name}</string>`), drawing.name);
+  assert.ok(ui.includes(`>${drawing.description}</string>`), drawing.description);
+  assert.equal(drawing.shapes, (svg.match(/<(path|line|polygon|polyline)\b/g) || []).length);
+  assert.deepEqual(drawing.texts, [...svg.matchAll(/<text\b[^>]*>([^<]*)<\/text>/g)].map((m) => m[1]));
+  assert.equal(drawing.height, 319);
+  // The other pages' drawings are files, read when their page is first shown.
+  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll("img.picture")]
+    .filter((i) => i.loading !== "lazy").map((i) => i.id)), []);
+});
+
 test("every size list: first, middle and last size show their rows, with provenance tooltips and blank marks", async () => {
   const lists = await page.evaluate(() => Array.from(document.querySelectorAll("select[data-source]"))
     .map((l) => ({ id: l.id, source: l.dataset.source, count: l.options.length })));
