@@ -181,6 +181,42 @@ def align_classes(alignment, default):
 SVG_NS = "http://www.w3.org/2000/svg"
 
 
+def stack_lines(parent):
+    """Lines of text set one above the other (same place across, same look) become one text
+    whose lines are spaced in ems from the last line's baseline: the same picture, and when the
+    touch layout enlarges the letters the upper lines move up instead of onto the lower ones."""
+    tag = f"{{{SVG_NS}}}text"
+    same = ("x", "text-anchor", "font-size", "font-family", "font-weight", "fill")
+    children = list(parent)
+    stacks = []
+    for child in children:
+        prev = stacks[-1][-1] if stacks else None
+        if (child.tag == tag and prev is not None and prev.tag == tag and len(child) == 0
+                and all(child.get(a) == prev.get(a) for a in same) and child.get("font-size")
+                and 0 < float(child.get("y")) - float(prev.get("y")) <= 1.5 * float(child.get("font-size"))):
+            stacks[-1].append(child)
+        else:
+            stacks.append([child])
+    for stack in stacks:
+        if len(stack) < 2:
+            continue
+        size = float(stack[0].get("font-size"))
+        last = stack[-1]
+        ys = [float(t.get("y")) for t in stack]
+        for t in stack[:-1]:
+            parent.remove(t)
+        lines = [t.text or "" for t in stack]
+        last.text = None
+        for k, (line, y) in enumerate(zip(lines, ys)):
+            # Each line from the one before (the first from the last line's baseline).
+            dy = (y - (ys[-1] if k == 0 else ys[k - 1])) / size
+            span = ET.SubElement(last, f"{{{SVG_NS}}}tspan", {"x": last.get("x"), "dy": f"{dy:.6g}em"})
+            span.text = line
+    for child in parent:
+        if child.tag != tag:
+            stack_lines(child)
+
+
 def drawing_markup(path):
     """A drawing's viewBox and its content, as markup to write into the page itself."""
     ET.register_namespace("", SVG_NS)
@@ -194,6 +230,11 @@ def drawing_markup(path):
     # The page gives the drawing its own name and description.
     for title in root.findall(f"{{{SVG_NS}}}title"):
         root.remove(title)
+    stack_lines(root)
+    # Each letter's own size, which the touch layout enlarges when it scales the drawing down.
+    for text in root.iter(f"{{{SVG_NS}}}text"):
+        if text.get("font-size"):
+            text.set("style", f"--kx-fs:{float(text.get('font-size')):g}px")
     text = ET.tostring(root, encoding="unicode")
     return view_box, text[text.index(">") + 1:text.rindex("</")]
 
@@ -201,10 +242,8 @@ def drawing_markup(path):
 class PageWriter:
     """Turns one page's widget trees into HTML, collecting its focus order."""
 
-    def __init__(self, source, assets_used, first):
+    def __init__(self, source):
         self.source = source
-        self.first = first
-        self.assets_used = assets_used
         self.focusables = []  # ids in document order
         self.groups = {}      # radio group name per group box
 
@@ -298,21 +337,15 @@ class PageWriter:
                     f'<div class="frame"></div><span class="title" id="{esc(name)}_title"'
                     f' style="{style_title}">{title}</span>\n{inner}</div>')
         if cls == "QSvgWidget":
-            src = p.get("kxSource", "")
-            file = src.split("/")[-1]
-            if self.first:
-                # Written into the page: a drawing read from its own file is parsed as a document
-                # of its own, on the main thread, before the page's first frame.
-                view_box, content = drawing_markup(os.path.join(self.source, "assets", file))
-                return (f'<svg class="kx picture"{self.common(w)} role="img"'
-                        f' aria-label="{esc(p.get("accessibleName", ""))}" viewBox="{esc(view_box)}">'
-                        f'<title>{esc(p.get("accessibleDescription", ""))}</title>{content}</svg>')
-            self.assets_used.add(file)
-            # Pictures of pages not on show load when their page is first shown.
-            lazy = ' loading="lazy"'
-            return (f'<img class="kx picture" src="assets/{esc(file)}" draggable="false"'
-                    f' decoding="async"{lazy}{self.common(w)} alt="{esc(p.get("accessibleName", ""))}"'
-                    f'{self.aria(w, name_attr=False)}>')
+            # Written into the page: a drawing read from a file of its own is parsed as a
+            # document of its own, on the main thread, before the page's first frame; and the
+            # touch layout keeps the drawing's letters readable when it scales it down.
+            file = p.get("kxSource", "").split("/")[-1]
+            view_box, content = drawing_markup(os.path.join(self.source, "assets", file))
+            width = f"--kx-w:{float(view_box.split()[2]):g};"
+            return (f'<svg class="kx picture"{self.common(w, width)} role="img"'
+                    f' aria-label="{esc(p.get("accessibleName", ""))}" viewBox="{esc(view_box)}">'
+                    f'<title>{esc(p.get("accessibleDescription", ""))}</title>{content}</svg>')
         if cls == "QTableView":
             self.focusables.append(name)
             src = esc(p.get("kxDataSource", ""))
@@ -346,8 +379,8 @@ class PageWriter:
         raise Failure(f"{name}: no HTML for widget class {cls}")
 
 
-def page_html(source, spec, index, assets_used):
-    writer = PageWriter(source, assets_used, index == 0)
+def page_html(source, spec, index):
+    writer = PageWriter(source)
     parts = []
     tabstops = []
     roots = []
@@ -473,8 +506,7 @@ def main():
         window = window_description(source)
         specs = window["tabs"]
         title = window["title"]
-        assets_used = set()
-        pages = [page_html(source, spec, i, assets_used) for i, spec in enumerate(specs)]
+        pages = [page_html(source, spec, i) for i, spec in enumerate(specs)]
         config = {
             "title": title,
             "pages": [s["page"] for s in specs],
@@ -488,8 +520,6 @@ def main():
         return 1
 
     os.makedirs(os.path.join(out, "assets"), exist_ok=True)
-    for f in sorted(assets_used):
-        shutil.copyfile(os.path.join(source, "assets", f), os.path.join(out, "assets", f))
     web = os.path.join(source, "web", "src")
     for f in SCRIPTS[1:]:
         shutil.copyfile(os.path.join(web, f), os.path.join(out, f))

@@ -101,7 +101,7 @@ test("served over HTTP: installable, and working offline after the first visit",
     assert.equal(await page.textContent("#LabDecEqu_output_mm"), "converts to 25.4 mm");
     await page.click("#tab1");
     assert.notEqual(await page.inputValue("#txtPanHmm"), "");
-    assert.equal(await page.evaluate(() => document.querySelector("#PageScrewData_mm img").complete), true);
+    assert.equal(await page.isVisible("#ImageScrwData_mm"), true);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

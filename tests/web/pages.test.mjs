@@ -83,7 +83,7 @@ test("start-up: Form_Load's selections, modes and design texts", async () => {
   await showTab(0);
 });
 
-test("the first paint needs index.html alone: the first page and its drawing are in it, the rest loads after", async () => {
+test("the first paint needs index.html alone: the first page and its drawing are in it, the rest loads after it", async () => {
   const times = await page.evaluate(() => ({
     paint: performance.getEntriesByName("first-contentful-paint")[0].startTime,
     later: performance.getEntriesByName("kestrix-later")[0].startTime,
@@ -96,7 +96,7 @@ test("the first paint needs index.html alone: the first page and its drawing are
     return { tag: d.tagName, role: d.getAttribute("role"), name: d.getAttribute("aria-label"),
              description: d.querySelector(":scope > title").textContent,
              shapes: d.querySelectorAll("path, line, polygon, polyline").length,
-             texts: [...d.querySelectorAll("text")].map((t) => t.textContent),
+             texts: Array.from(d.querySelectorAll("text"), (t) => t.textContent).join(""),
              height: d.getBoundingClientRect().height };
   });
   const ui = readFileSync(path.join(args.source, "refdata/pages/screwdatainpage.ui"), "utf8");
@@ -106,11 +106,11 @@ test("the first paint needs index.html alone: the first page and its drawing are
   assert.ok(ui.includes(`>${drawing.name}</string>`), drawing.name);
   assert.ok(ui.includes(`>${drawing.description}</string>`), drawing.description);
   assert.equal(drawing.shapes, (svg.match(/<(path|line|polygon|polyline)\b/g) || []).length);
-  assert.deepEqual(drawing.texts, [...svg.matchAll(/<text\b[^>]*>([^<]*)<\/text>/g)].map((m) => m[1]));
+  assert.equal(drawing.texts, Array.from(svg.matchAll(/<text\b[^>]*>([^<]*)<\/text>/g), (m) => m[1]).join(""));
   assert.equal(drawing.height, 319);
-  // The other pages' drawings are files, read when their page is first shown.
-  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll("img.picture")]
-    .filter((i) => i.loading !== "lazy").map((i) => i.id)), []);
+  // Every page's drawing is in the document too: no file to wait for when a tab is shown.
+  assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll(".picture"), (d) => d.tagName)),
+                   Array(8).fill("svg"));
 });
 
 test("every size list: first, middle and last size show their rows, with provenance tooltips and blank marks", async () => {

@@ -56,9 +56,14 @@ function measure() {
       const r = img.getBoundingClientRect();
       const p = page.getBoundingClientRect();
       const over = Array.from(page.querySelectorAll("[data-t=ov]")).filter(shown).map((o) => o.getBoundingClientRect());
+      // Its letters and what stands on it readable without zooming: 12 px at least.
+      const scale = r.width / img.viewBox.baseVal.width;
+      const sizes = [...Array.from(img.querySelectorAll("text"), (t) => parseFloat(getComputedStyle(t).fontSize) * scale),
+                     ...Array.from(page.querySelectorAll(".label[data-t=ov]"), (o) => parseFloat(getComputedStyle(o).fontSize))];
       return {
         full: Math.abs(r.width - p.width) < 1,
         inside: over.every((o) => o.left >= r.left - 1 && o.right <= r.right + 1),
+        letters: Math.min(...sizes),
       };
     }),
   };
@@ -91,7 +96,10 @@ for (const profile of TOUCH_PROFILES) {
           if (t.kind === "input" && !t.readonly) assert.equal(t.inputmode, "decimal", `${where}: numeric keyboard`);
         }
         for (const n of m.named) assert.ok(n.named, `${m.page} ${n.id}: a name beside it`);
-        for (const f of m.figures) assert.deepEqual(f, { full: true, inside: true }, m.page);
+        for (const f of m.figures) {
+          assert.deepEqual([f.full, f.inside], [true, true], m.page);
+          assert.ok(f.letters >= 11.99, `${m.page}: letters of ${f.letters} px on the drawing`);
+        }
       }
       assert.deepEqual(errors, []);
     } finally {
