@@ -122,6 +122,11 @@ def plan(children, layout, font, row=1):
         if cls == "tk::ui::RectShape":
             layout.mark(c["name"], "x")
             continue
+        # A caption standing mostly above a drawing is its title: a row of its own before it
+        # (laid on the drawing it would cover the drawing's top, or the tabs above it).
+        if home and cls == "QLabel" and r[1] + r[3] / 2 < home[1][1]:
+            c["_caption"] = home[0]["name"]
+            continue
         if home and cls in ("QLabel",) + DECOR and not c["props"].get("wordWrap"):
             c["_figure"] = home[0]["name"]
             continue
@@ -174,16 +179,19 @@ def plan(children, layout, font, row=1):
         ordered[at:at] = [u for u in lists if u["box"] == box]
     # The drawing first: the page's picture is what its values belong to.
     for c, r in figures:
+        for o in children:
+            if o.get("_caption") == c["name"]:
+                layout.mark(o["name"], "s", r=row, fs=f"{font_px(o, font)}px")
+                row += 1
         layout.mark(c["name"], "fig", r=row)
         for o in children:
             if o.get("_figure") != c["name"]:
                 continue
             x, y, w, h = rect(o)
             px, py, pw, ph = r
-            if o["class"] == "QLabel":  # kept on the drawing
-                if x < px:
-                    w, x = w - (px - x), px
-                w = min(w, px + pw - x)
+            if o["class"] == "QLabel":  # kept on the drawing: moved onto it whole, not cut
+                w = min(w, pw)
+                x = max(px, min(x, px + pw - w))
             pc = lambda v: f"{100 * v / pw:.3f}%"
             props = {"r": row, "fx": pc(x - px), "fy": pc(y - py), "fw": pc(w),
                      "fk": f"{font_px(o, font) / pw:.5f}"}
