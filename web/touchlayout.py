@@ -53,6 +53,34 @@ def text_width(w, font, picture_width):
     return len(w["props"].get("text", "")) * px * 0.6 / scale
 
 
+def letter_boxes(letters, figure):
+    """A drawing's letters as page rectangles, at the size they have on a phone (touch.css)."""
+    px, py, pw, ph = figure
+    scale = min(1, PHONE_WIDTH / pw)
+    for x, y, size, anchor, chars in letters:
+        s = max(size, MIN_FONT / scale)
+        w = chars * s * 0.6
+        left = x - {"middle": w / 2, "end": w}.get(anchor, 0)
+        yield (px + left, py + y - 0.8 * s, w, s)
+
+
+def room(box, figure, others, anchor):
+    """How wide a label laid on a drawing may grow on a phone before it meets another label or
+    one of the drawing's letters on its line, or the drawing's edge: growing from its left
+    edge, its right edge, or both ways from its centre."""
+    x, y, w, h = box
+    px, py, pw, ph = figure
+    line = max(h, 1.2 * MIN_FONT / min(1, PHONE_WIDTH / pw))  # its first line's height there
+    gap = 4
+    beside = [o for o in others if o[1] < y + line and y < o[1] + o[3]]
+    right = min([o[0] - gap for o in beside if o[0] >= x + w - 1] + [px + pw])
+    left = max([o[0] + o[2] + gap for o in beside if o[0] + o[2] <= x + 1] + [px])
+    if anchor == "centre":
+        centre = x + w / 2
+        return max(w, 2 * min(centre - left, right - centre))
+    return max(w, right - x if anchor == "start" else x + w - left)
+
+
 class Layout:
     def __init__(self):
         self.attrs = {}   # element name -> (data-t, {custom property: value})
@@ -91,7 +119,7 @@ def xy_cut(units):
     return xy_cut(first) + xy_cut(rest)
 
 
-def plan(children, layout, font, row=1):
+def plan(children, layout, font, row=1, letters=None):
     """Lays out one level (a page, or a group box's contents) and returns the next free row."""
     pictures = [c for c in children if c["class"] == "QSvgWidget"]
     figures = [(c, rect(c)) for c in pictures]
@@ -179,11 +207,33 @@ def plan(children, layout, font, row=1):
         ordered[at:at] = [u for u in lists if u["box"] == box]
     # The drawing first: the page's picture is what its values belong to.
     for c, r in figures:
+        # What the labels laid on it must keep clear of: its letters and each other.
+        others = list(letter_boxes(letters(c) if letters else [], r))
+        for o in children:
+            if o.get("_figure") == c["name"] and o["class"] == "QLabel":
+                x, y, w, h = rect(o)
+                if o["props"].get("kxAutoSize"):
+                    w = len(o["props"].get("text", "")) * font_px(o, font) * 0.6
+                others.append((x, y, w, max(h, 1.2 * MIN_FONT / min(1, PHONE_WIDTH / r[2]))))
         for o in children:
             if o.get("_caption") == c["name"]:
                 layout.mark(o["name"], "s", r=row, fs=f"{font_px(o, font)}px")
                 row += 1
         layout.mark(c["name"], "fig", r=row)
+        # Labels set one under the other move apart by as much as their letters grow (--fn: how
+        # many labels of the stack are above this one).
+        scale = min(1, PHONE_WIDTH / r[2])
+        line = 1.2 * MIN_FONT / scale
+        stacked = sorted((o for o in children if o.get("_figure") == c["name"] and o["class"] == "QLabel"),
+                         key=lambda o: rect(o)[1])
+        depth = {}
+        for k, o in enumerate(stacked):
+            x, y, w, h = rect(o)
+            wide = max(w, text_width(o, font, r[2]))
+            above = [depth[a["name"]] + 1 for a in stacked[:k]
+                     if rect(a)[1] < y < rect(a)[1] + line
+                     and rect(a)[0] < x + wide and x < rect(a)[0] + max(rect(a)[2], text_width(a, font, r[2]))]
+            depth[o["name"]] = max(above, default=0)
         for o in children:
             if o.get("_figure") != c["name"]:
                 continue
@@ -207,14 +257,19 @@ def plan(children, layout, font, row=1):
                 est = text_width(o, font, pw)
                 left_ok = x - px + max(0 if o["props"].get("kxAutoSize") else w, est) <= pw
                 right_ok = x + w - est >= px
-                # Never past the drawing's edges: --fm is the room the label has.
+                # --fm is the room the label has: never past the drawing's edges, nor into
+                # another label or a letter of the drawing on its line.
+                mine = [b for b in others if b[:2] != (rect(o)[0], rect(o)[1])]
                 if "AlignHCenter" in align or align.endswith("AlignCenter") or "AlignCenter|" in align:
                     centre = x - px + w / 2
-                    props.update(fx=pc(centre), ft="-50%", fm=pc(2 * min(centre, pw - centre)))
+                    props.update(fx=pc(centre), ft="-50%", fm=pc(room((x, y, w, h), r, mine, "centre")))
                 elif ("AlignRight" in align and right_ok) or (not left_ok and right_ok):
-                    props.update(fx="0%", fr=pc(px + pw - x - w), fj="end", fm=pc(x + w - px))
+                    props.update(fx="0%", fr=pc(px + pw - x - w), fj="end",
+                                 fm=pc(room((x, y, w, h), r, mine, "end")))
                 else:
-                    props.update(fm=pc(pw - (x - px)))
+                    props.update(fm=pc(room((x, y, w, h), r, mine, "start")))
+                if depth.get(o["name"]):
+                    props["fn"] = depth[o["name"]]
             if o["class"] in DECOR:
                 props["fa"] = f"{w} / {h}"
             layout.mark(o["name"], "ov", **props)
@@ -246,10 +301,11 @@ def plan(children, layout, font, row=1):
     return row + 1
 
 
-def page_layout(roots, font):
+def page_layout(roots, font, letters=None):
+    """letters(drawing widget): its letters as (x, baseline y, size, anchor, characters)."""
     layout = Layout()
     children = [c for r in roots for c in r["children"]]
-    plan(children, layout, font)
+    plan(children, layout, font, letters=letters)
     return layout
 
 
