@@ -51,6 +51,23 @@ function measure() {
         named: !!n && n.right <= r.left + 1 && n.bottom > r.top && n.top < r.bottom,
       };
     }),
+    // Labels laid on a drawing, line by line, that cross another one.
+    crossing: (() => {
+      const lines = Array.from(page.querySelectorAll(".label[data-t=ov]")).filter(shown)
+        .flatMap((l) => {
+          const out = [];
+          const walker = document.createTreeWalker(l, NodeFilter.SHOW_TEXT);
+          for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            const text = document.createRange();
+            text.selectNodeContents(node);
+            for (const r of text.getClientRects()) out.push([l.id, r]);
+          }
+          return out;
+        });
+      const cross = (a, b) => a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 && b.top < a.bottom - 1;
+      return lines.flatMap(([id, r], i) => lines.slice(i + 1).filter(([other, q]) => other !== id && cross(r, q))
+        .map(([other]) => `${id} ${other}`));
+    })(),
     // The drawing fills the width, and what stands on it stays on it.
     figures: Array.from(page.querySelectorAll("[data-t=fig]")).map((img) => {
       const r = img.getBoundingClientRect();
@@ -96,6 +113,7 @@ for (const profile of TOUCH_PROFILES) {
           if (t.kind === "input" && !t.readonly) assert.equal(t.inputmode, "decimal", `${where}: numeric keyboard`);
         }
         for (const n of m.named) assert.ok(n.named, `${m.page} ${n.id}: a name beside it`);
+        assert.deepEqual(m.crossing, [], `${m.page}: labels on the drawing over one another`);
         for (const f of m.figures) {
           assert.deepEqual([f.full, f.inside], [true, true], m.page);
           assert.ok(f.letters >= 11.99, `${m.page}: letters of ${f.letters} px on the drawing`);
