@@ -208,7 +208,8 @@ def plan(children, layout, font, row=1, letters=None):
     # The drawing first: the page's picture is what its values belong to.
     for c, r in figures:
         # What the labels laid on it must keep clear of: its letters and each other.
-        others = list(letter_boxes(letters(c) if letters else [], r))
+        drawn = letters(c) if letters else []
+        others = list(letter_boxes(drawn, r))
         for o in children:
             if o.get("_figure") == c["name"] and o["class"] == "QLabel":
                 x, y, w, h = rect(o)
@@ -234,6 +235,27 @@ def plan(children, layout, font, row=1, letters=None):
                      if rect(a)[1] < y < rect(a)[1] + line
                      and rect(a)[0] < x + wide and x < rect(a)[0] + max(rect(a)[2], text_width(a, font, r[2]))]
             depth[o["name"]] = max(above, default=0)
+        # A label with one of the drawing's letters just under it grows upwards instead, by as
+        # much as it and that letter grow (--fu: the letter's size against the drawing's width).
+        under = {}
+        for o in stacked:
+            x, y, w, h = rect(o)
+            if depth[o["name"]]:
+                continue
+            end = "AlignRight" in o["props"].get("alignment", "")
+            mine = [b for b in others if b[:2] != (x, y)]
+            # As wide as it is drawn there: its words wrap at its room, but a word does not.
+            word = max((len(t) for t in o["props"].get("text", "").split()), default=0)
+            wide = text_width(o, font, r[2])
+            wide = max(w, min(wide, max(room((x, y, w, h), r, mine, "end" if end else "start"),
+                                        wide * word / max(1, len(o["props"].get("text", ""))))))
+            span = (x + w - wide, x + w) if end else (x, x + wide)
+            sizes = [size for (lx, ly, size, anchor, chars), (bx, by, bw, bh)
+                     in zip(drawn, letter_boxes(drawn, r))
+                     if y + h / 2 < r[1] + ly and by < y + line
+                     and bx < span[1] and span[0] < bx + bw]
+            if sizes:
+                under[o["name"]] = max(sizes) / r[2]
         for o in children:
             if o.get("_figure") != c["name"]:
                 continue
@@ -270,6 +292,8 @@ def plan(children, layout, font, row=1, letters=None):
                     props.update(fm=pc(room((x, y, w, h), r, mine, "start")))
                 if depth.get(o["name"]):
                     props["fn"] = depth[o["name"]]
+                if o["name"] in under:
+                    props.update(fn=-1, fu=f"{under[o['name']]:.5f}")
             if o["class"] in DECOR:
                 props["fa"] = f"{w} / {h}"
             layout.mark(o["name"], "ov", **props)
