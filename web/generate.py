@@ -584,13 +584,15 @@ def main():
   if (document.visibilityState === "hidden") {{
     start();
   }} else {{
-    try {{
+    var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
+    if (types && types.indexOf("paint") >= 0) {{
       new PerformanceObserver(function (list, observer) {{
         if (list.getEntriesByName("first-contentful-paint").length === 0) return;
         observer.disconnect();
         setTimeout(start, 0);
       }}).observe({{ type: "paint", buffered: true }});
-    }} catch (e) {{
+    }} else {{
+      // A browser that does not report paints: right after the first frame.
       requestAnimationFrame(function () {{ setTimeout(start, 0); }});
     }}
     document.addEventListener("visibilitychange", function () {{
