@@ -53,6 +53,11 @@ def text_width(w, font, picture_width):
     return len(w["props"].get("text", "")) * px * 0.6 / scale
 
 
+def phone_line(picture_width):
+    """A line of 12 px text on a phone, in the drawing's own pixels at the desktop size."""
+    return 1.2 * MIN_FONT / min(1, PHONE_WIDTH / picture_width)
+
+
 def letter_boxes(letters, figure):
     """A drawing's letters as page rectangles, at the size they have on a phone (touch.css)."""
     px, py, pw, ph = figure
@@ -70,7 +75,7 @@ def room(box, figure, others, anchor):
     edge, its right edge, or both ways from its centre."""
     x, y, w, h = box
     px, py, pw, ph = figure
-    line = max(h, 1.2 * MIN_FONT / min(1, PHONE_WIDTH / pw))  # its first line's height there
+    line = max(h, phone_line(pw))  # its first line's height there
     gap = 4
     beside = [o for o in others if o[1] < y + line and y < o[1] + o[3]]
     right = min([o[0] - gap for o in beside if o[0] >= x + w - 1] + [px + pw])
@@ -209,13 +214,17 @@ def plan(children, layout, font, row=1, letters=None):
     for c, r in figures:
         # What the labels laid on it must keep clear of: its letters and each other.
         drawn = letters(c) if letters else []
+        line = phone_line(r[2])
+        stacked = sorted((o for o in children if o.get("_figure") == c["name"] and o["class"] == "QLabel"),
+                         key=lambda o: rect(o)[1])
         others = list(letter_boxes(drawn, r))
-        for o in children:
-            if o.get("_figure") == c["name"] and o["class"] == "QLabel":
-                x, y, w, h = rect(o)
-                if o["props"].get("kxAutoSize"):
-                    w = len(o["props"].get("text", "")) * font_px(o, font) * 0.6
-                others.append((x, y, w, max(h, 1.2 * MIN_FONT / min(1, PHONE_WIDTH / r[2]))))
+        for o in stacked:
+            x, y, w, h = rect(o)
+            if o["props"].get("kxAutoSize"):
+                w = len(o["props"].get("text", "")) * font_px(o, font) * 0.6
+            others.append((x, y, w, max(h, line)))
+        # Each label's obstacles: all but itself.
+        obstacles = {o["name"]: [b for b in others if b[:2] != rect(o)[:2]] for o in stacked}
         for o in children:
             if o.get("_caption") == c["name"]:
                 layout.mark(o["name"], "s", r=row, fs=f"{font_px(o, font)}px")
@@ -223,10 +232,6 @@ def plan(children, layout, font, row=1, letters=None):
         layout.mark(c["name"], "fig", r=row)
         # Labels set one under the other move apart by as much as their letters grow (--fn: how
         # many labels of the stack are above this one).
-        scale = min(1, PHONE_WIDTH / r[2])
-        line = 1.2 * MIN_FONT / scale
-        stacked = sorted((o for o in children if o.get("_figure") == c["name"] and o["class"] == "QLabel"),
-                         key=lambda o: rect(o)[1])
         depth = {}
         for k, o in enumerate(stacked):
             x, y, w, h = rect(o)
@@ -243,7 +248,7 @@ def plan(children, layout, font, row=1, letters=None):
             if depth[o["name"]]:
                 continue
             end = "AlignRight" in o["props"].get("alignment", "")
-            mine = [b for b in others if b[:2] != (x, y)]
+            mine = obstacles[o["name"]]
             # As wide as it is drawn there: its words wrap at its room, but a word does not.
             word = max((len(t) for t in o["props"].get("text", "").split()), default=0)
             wide = text_width(o, font, r[2])
@@ -281,7 +286,7 @@ def plan(children, layout, font, row=1, letters=None):
                 right_ok = x + w - est >= px
                 # --fm is the room the label has: never past the drawing's edges, nor into
                 # another label or a letter of the drawing on its line.
-                mine = [b for b in others if b[:2] != (rect(o)[0], rect(o)[1])]
+                mine = obstacles[o["name"]]
                 if "AlignHCenter" in align or align.endswith("AlignCenter") or "AlignCenter|" in align:
                     centre = x - px + w / 2
                     props.update(fx=pc(centre), ft="-50%", fm=pc(room((x, y, w, h), r, mine, "centre")))
