@@ -5,10 +5,10 @@
 #include "ui/controls.h"
 #include "ui/design.h"
 #include "ui/tabcontrol.h"
+#include "ui_sizefinder.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +22,6 @@ namespace tk::app {
 
 namespace {
 
-constexpr int kWidth = 440;
-
 // The tab that shows `widget`, or -1.
 int pageOf(const ui::TabControl* tabs, const QWidget* widget) {
     for (int i = 0; i < tabs->count(); ++i) {
@@ -36,61 +34,38 @@ int pageOf(const ui::TabControl* tabs, const QWidget* widget) {
 } // namespace
 
 SizeFinder::SizeFinder(QWidget* window, ui::TabControl* tabs, std::function<void()> ensurePages)
-    : QFrame(window), tabs_(tabs), ensurePages_(std::move(ensurePages)), box_(new QLineEdit(this)),
-      result_(new QLabel(this)), closeButton_(new QPushButton(tr("Close"), this)) {
-    setObjectName(QStringLiteral("FrameFindSize"));
-    setAccessibleName(tr("Find size"));
-    setFrameShape(QFrame::Box);
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, QColor(255, 255, 225));
-    look.setColor(QPalette::WindowText, Qt::black);
-    setPalette(look);
-
-    auto* caption = new QLabel(tr("Find size:"), this);
-    caption->setObjectName(QStringLiteral("LabFindSize"));
-    caption->setBuddy(box_);
-    box_->setObjectName(QStringLiteral("TextFindSize"));
-    box_->setAccessibleName(tr("Size to find"));
-    box_->setPlaceholderText(tr("#10, 1/4, .250, F, #29, M6, 6 mm"));
-    box_->setClearButtonEnabled(false);
-    closeButton_->setObjectName(QStringLiteral("CommandFindClose"));
-    closeButton_->setAccessibleName(tr("Close the finder"));
-    closeButton_->setAutoDefault(false);
-    ui::pressOnEnter(closeButton_);
-    result_->setObjectName(QStringLiteral("LabFindResult"));
-    result_->setAccessibleName(tr("Where the size was found"));
-    result_->setWordWrap(true);
-    result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    result_->setText(tr("Type a size and press Enter; Escape closes."));
-
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(8, 6, 8, 8);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    grid->addWidget(caption, 0, 0);
-    grid->addWidget(box_, 0, 1);
-    grid->addWidget(closeButton_, 0, 2);
-    grid->addWidget(result_, 1, 0, 1, 3);
+    : QFrame(window), ui_(std::make_unique<Ui::SizeFinder>()), tabs_(tabs),
+      ensurePages_(std::move(ensurePages)) {
+    // Its place, width, texts and colours are the .ui file's, as the browser edition's are.
+    ui_->setupUi(this);
+    width_ = width();
+    ui::pressOnEnter(ui_->CommandFindClose);
     ui::applyDesign(this);
 
-    connect(box_, &QLineEdit::returnPressed, this, &SizeFinder::TextFindSize_Enter);
-    connect(closeButton_, &QPushButton::clicked, this, &SizeFinder::close);
+    connect(ui_->TextFindSize, &QLineEdit::returnPressed, this, &SizeFinder::TextFindSize_Enter);
+    connect(ui_->CommandFindClose, &QPushButton::clicked, this, &SizeFinder::close);
     installEventFilter(this);
-    box_->installEventFilter(this);
-    closeButton_->installEventFilter(this);
+    ui_->TextFindSize->installEventFilter(this);
+    ui_->CommandFindClose->installEventFilter(this);
     hide();
 }
 
+SizeFinder::~SizeFinder() = default;
+
+QLineEdit* SizeFinder::box() const {
+    return ui_->TextFindSize;
+}
+
+QLabel* SizeFinder::result() const {
+    return ui_->LabFindResult;
+}
+
 void SizeFinder::place() {
-    // Over the right-hand end of the page, under the tab rows, clear of the banner and EXIT.
-    const QWidget* window = parentWidget();
-    setFixedWidth(kWidth);
+    // At the .ui file's place and width, as tall as its result's lines need.
+    setFixedWidth(width_);
     // The layout lies inside the frame's line.
     const int line = frameWidth();
-    setFixedHeight(layout()->heightForWidth(kWidth - 2 * line) + 2 * line);
-    const QPoint below = tabs_->mapTo(window, QPoint(0, tabs_->rowsHeight() + 2));
-    move(window->width() - kWidth - 6, below.y());
+    setFixedHeight(layout()->heightForWidth(width_ - 2 * line) + 2 * line);
     raise();
 }
 
@@ -100,8 +75,8 @@ void SizeFinder::open() {
         focusBefore_ = focus;
     place();
     show();
-    box_->setFocus(Qt::ShortcutFocusReason);
-    box_->selectAll();
+    ui_->TextFindSize->setFocus(Qt::ShortcutFocusReason);
+    ui_->TextFindSize->selectAll();
 }
 
 void SizeFinder::close() {
@@ -154,7 +129,7 @@ void SizeFinder::TextFindSize_Enter() {
     }
 
     const refdata::FindResult found =
-        refdata::findSize(box_->text().toStdString(), sizeLists, drills);
+        refdata::findSize(ui_->TextFindSize->text().toStdString(), sizeLists, drills);
     if (found.found()) {
         // Each list through its own Click: setting the index runs the selection step.
         for (std::size_t l = 0; l < lists.size(); ++l) {
@@ -191,10 +166,10 @@ void SizeFinder::TextFindSize_Enter() {
             }
         }
     }
-    result_->setText(QString::fromStdString(found.message));
+    ui_->LabFindResult->setText(QString::fromStdString(found.message));
     place();
-    box_->setFocus(Qt::OtherFocusReason);
-    box_->selectAll();
+    ui_->TextFindSize->setFocus(Qt::OtherFocusReason);
+    ui_->TextFindSize->selectAll();
 }
 
 } // namespace tk::app

@@ -8,10 +8,15 @@
 #include <QFrame>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class SizeFinder;
+}
 
 namespace tk::ui {
 class TabControl;
@@ -25,9 +30,10 @@ public:
     // Lies over `window` without taking part in its layout; `ensurePages` builds any page not
     // built yet, so that every list can be searched.
     SizeFinder(QWidget* window, ui::TabControl* tabs, std::function<void()> ensurePages);
+    ~SizeFinder() override;
 
-    QLineEdit* box() const { return box_; }
-    QLabel* result() const { return result_; }
+    QLineEdit* box() const;
+    QLabel* result() const;
 
 public slots:
     // Shows the finder with its box focused and its text selected.
@@ -43,11 +49,10 @@ protected:
 private:
     void place();
 
+    std::unique_ptr<Ui::SizeFinder> ui_;
     ui::TabControl* tabs_;
     std::function<void()> ensurePages_;
-    QLineEdit* box_;
-    QLabel* result_;
-    QPushButton* closeButton_;
+    int width_ = 0;
     QWidget* focusBefore_ = nullptr;
 };
 

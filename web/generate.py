@@ -61,6 +61,13 @@ def prop_value(p):
         return {k: int(child.find(k).text) for k in ("x", "y")}
     if tag == "color":
         return "#%02x%02x%02x" % tuple(int(child.find(k).text) for k in ("red", "green", "blue"))
+    if tag in ("cstring", "enum"):
+        return child.text or ""
+    if tag == "palette":
+        # The active group's colours by role.
+        return {r.get("role"): "#%02x%02x%02x" % tuple(int(r.find(f"brush/color/{k}").text)
+                                                     for k in ("red", "green", "blue"))
+                for r in child.findall("active/colorrole")}
     raise Failure(f"property {p.get('name')}: unknown value <{tag}>")
 
 
@@ -75,6 +82,15 @@ def parse_widget(w):
             node["items"].append(texts[0] if texts else "")
         elif child.tag == "widget":
             node["children"].append(parse_widget(child))
+        elif child.tag == "layout":
+            # A grid: its widgets in reading order, each with its cell; the margins and spacing.
+            node["layout"] = {p.get("name"): prop_value(p) for p in child.findall("property")}
+            cells = []
+            for item in child.findall("item"):
+                widget = parse_widget(item.find("widget"))
+                widget["cell"] = (int(item.get("row", 0)), int(item.get("column", 0)))
+                cells.append(widget)
+            node["children"] += sorted(cells, key=lambda c: c["cell"])
     return node
 
 
@@ -431,7 +447,45 @@ def main_width(main):
     return main["props"]["geometry"]["width"]
 
 
-def window_html(source, specs, pages, title, link):
+def finder_html(source, button):
+    """The size finder from its .ui file (the desktop's), and the browser's button that opens
+    it, from window.json."""
+    frame, _ = parse_ui(os.path.join(source, "app/sizefinder.ui"))
+    p = frame["props"]
+    g = button["geometry"]
+    grid = frame["layout"]
+    margins = " ".join(f"{grid[f'{side}Margin']}px" for side in ("top", "right", "bottom", "left"))
+    lines = [
+        f'<button type="button" id="{esc(button["name"])}" class="kx button"'
+        f' style="left:{g["x"]}px;top:{g["y"]}px;width:{g["width"]}px;height:{g["height"]}px"',
+        f' aria-label="{esc(button["accessibleName"])}" title="{esc(button["toolTip"])}"'
+        f' aria-keyshortcuts="{esc(button["keys"])}">{esc(button["text"])}</button>',
+        f'<div id="{frame["name"]}" class="finder" role="search" aria-label="{esc(p["accessibleName"])}"',
+        f' style="left:{p["pos"]["x"]}px;top:{p["pos"]["y"]}px;width:{p["geometry"]["width"]}px;'
+        f'padding:{margins};gap:{grid["verticalSpacing"]}px {grid["horizontalSpacing"]}px;'
+        f'background:{p["palette"]["Window"]}" hidden>',
+    ]
+    buddies = {c["props"]["buddy"] for c in frame["children"] if c["props"].get("buddy")}
+    for c in frame["children"]:
+        cp, name = c["props"], c["name"]
+        if c["class"] == "QLabel" and cp.get("buddy"):
+            lines.append(f'<label for="{esc(cp["buddy"])}" id="{name}">{esc(cp["text"])}</label>')
+        elif c["class"] == "QLineEdit":
+            lines.append(f'<input type="text" id="{name}" class="kx edit" aria-label="{esc(cp["accessibleName"])}"'
+                         f' autocomplete="off"\n spellcheck="false" placeholder="{esc(cp["placeholderText"])}">')
+        elif c["class"] == "QPushButton":
+            lines.append(f'<button type="button" id="{name}" class="kx button"'
+                         f' aria-label="{esc(cp["accessibleName"])}">{esc(cp["text"])}</button>')
+        elif c["class"] == "QLabel" and name not in buddies:
+            # The label that names no box says what the finder found.
+            lines.append(f'<div id="{name}" role="status" aria-label="{esc(cp["accessibleName"])}">'
+                         f'{esc(cp["text"])}</div>')
+        else:
+            raise Failure(f"sizefinder.ui: no HTML for {c['class']} {name}")
+    return "\n".join(lines) + "\n</div>"
+
+
+def window_html(source, specs, pages, title, link, finder_button):
     main, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
     web, _ = parse_ui(os.path.join(source, "app/usercontrol1.ui"))
     controls = {c["name"]: c for c in main["children"]}
@@ -482,16 +536,7 @@ def window_html(source, specs, pages, title, link):
 {later_markup(pages[1:])}
 </script>
 </div>
-<button type="button" id="CommandFindSize" class="kx button" style="left:8px;top:16px;width:81px;height:25px"
- aria-label="Find size" title="Find a size on every page (Ctrl+F)" aria-keyshortcuts="Control+F">Find size</button>
-<div id="FrameFindSize" class="finder" role="search" aria-label="Find size"
- style="left:{main_width(main) - 446}px;top:{tabs['props']['geometry']['y'] + 42}px;width:440px" hidden>
-<label for="TextFindSize" id="LabFindSize">Find size:</label>
-<input type="text" id="TextFindSize" class="kx edit" aria-label="Size to find" autocomplete="off"
- spellcheck="false" placeholder="#10, 1/4, .250, F, #29, M6, 6 mm">
-<button type="button" id="CommandFindClose" class="kx button" aria-label="Close the finder">Close</button>
-<div id="LabFindResult" role="status" aria-label="Where the size was found">Type a size and press Enter; Escape closes.</div>
-</div>
+{finder_html(source, finder_button)}
 </div>
 </main>
 <div id="narrow" hidden>A wide window shows Tolvane - Kestrix best.</div>
@@ -527,7 +572,7 @@ def main():
         data = reference_data(window, args.database)
         main_ui, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
         window_title = main_ui["props"].get("windowTitle", "")
-        body = window_html(source, specs, pages, title, args.link)
+        body = window_html(source, specs, pages, title, args.link, window["browser"]["findButton"])
     except (Failure, OSError, ET.ParseError, KeyError, sqlite3.Error) as e:
         print(f"generate.py: {e}", file=sys.stderr)
         return 1
