@@ -1,5 +1,6 @@
 #include "app/formmain.h"
 
+#include "actions/actions.h"
 #include "app/sizefinder.h"
 #include "refdata/referencedata.h"
 #include "ui/accessible.h"
@@ -8,15 +9,13 @@
 #include "ui/look.h"
 #include "ui/messagebox.h"
 #include "ui/tabcontrol.h"
+#include "ui/writes.h"
 #include "ui_formmain.h"
 
-#include "calc/names/trianglenames.h"
-#include "calc/names/trignames.h"
 #include "calc/pages/converterspage.h"
 #include "calc/pages/trianglepage.h"
 #include "calc/pages/trigpage.h"
 #include "refdata/core/problem.h"
-#include "refdata/core/startup.h"
 #include "refdata/pages/decimaltablepanel.h"
 #include "refdata/pages/lookuppage.h"
 #include "refdata/pages/socketwrenchpage.h"
@@ -113,9 +112,9 @@ struct FormMainTolvane_Kestrix::Pages {
         std::function<QWidget*(QWidget* holder)> build;
     };
     std::vector<Deferred> deferred;
-    // Form_Load's writes to pages not built yet, in its order; each returns whether its
-    // controls exist, and runs once they do.
-    std::vector<std::function<bool()>> pendingWrites;
+    // Form_Load's writes to pages not built yet, in its order; each is made once its control
+    // exists.
+    std::vector<ControlWrite> pendingWrites;
     bool painted = false;
 };
 
@@ -242,37 +241,9 @@ void FormMainTolvane_Kestrix::createPages() {
 // the core's start-up steps.
 void FormMainTolvane_Kestrix::Form_Load() {
     // A write to a page that is not built yet waits for the page.
-    const auto write = [this](std::function<bool()> step) {
-        if (!step())
-            pages_->pendingWrites.push_back(std::move(step));
-    };
-    for (const refdata::StartStep& step : refdata::startSteps()) {
-        if (!step.list.empty()) {
-            // Selecting an item runs the list's Click at once.
-            write([this, list = qs(step.list), index = step.index] {
-                auto* combo = findChild<QComboBox*>(list);
-                if (combo)
-                    combo->setCurrentIndex(index);
-                return combo != nullptr;
-            });
-        } else if (const auto mode =
-                       calc::fieldOf<calc::TriangleMode>(calc::kTriangleOptions, step.option)) {
-            // The option's Click writes, repeated; the option buttons are left as they are.
-            write([this, mode = *mode] {
-                if (pages_->triangle)
-                    pages_->triangle->applyKnownQuantities(mode);
-                return pages_->triangle != nullptr;
-            });
-        } else if (const auto ratio =
-                       calc::fieldOf<calc::Ratio>(calc::kRatioOptions, step.option)) {
-            write([this, ratio = *ratio] {
-                if (pages_->trig)
-                    pages_->trig->applyRatioSelection(ratio);
-                return pages_->trig != nullptr;
-            });
-        } else {
-            qFatal("Form_Load: no option button %s", qPrintable(qs(step.option)));
-        }
+    for (const ControlWrite& write : actions::start().writes) {
+        if (!ui::applyWrite(this, write))
+            pages_->pendingWrites.push_back(write);
     }
 }
 
@@ -296,7 +267,8 @@ void FormMainTolvane_Kestrix::buildPage(QWidget* holder) {
     // Form_Load's writes that waited for this page, in their order (a selection runs its
     // Click now).
     auto& pending = pages_->pendingWrites;
-    pending.erase(std::remove_if(pending.begin(), pending.end(), [](const auto& w) { return w(); }),
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [page](const ControlWrite& w) { return ui::applyWrite(page, w); }),
                   pending.end());
 }
 

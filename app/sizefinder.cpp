@@ -1,10 +1,10 @@
 #include "app/sizefinder.h"
 
-#include "refdata/core/sizefinder.h"
-#include "refdata/pages/lookuppage.h"
+#include "actions/actions.h"
 #include "ui/controls.h"
 #include "ui/design.h"
 #include "ui/tabcontrol.h"
+#include "ui/writes.h"
 #include "ui_sizefinder.h"
 
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
 #include <vector>
 
 namespace tk::app {
@@ -101,72 +102,41 @@ void SizeFinder::TextFindSize_Enter() {
     ensurePages_();
     // The lists and the grid as they are now, in tab order.
     QWidget* window = parentWidget();
-    std::vector<QComboBox*> lists;
-    std::vector<refdata::SizeList> sizeLists;
+    actions::FinderView view;
+    view.tabs = tabs_->objectName().toStdString();
     for (int i = 0; i < tabs_->count(); ++i) {
         const auto found = tabs_->page(i)->findChildren<QComboBox*>();
         for (QComboBox* list : found) {
             if (!ui::namesDataSource(list))
                 continue;
-            refdata::SizeList data{tabs_->tabText(i).toStdString(), i, {}};
+            actions::FinderView::List shown{list->objectName().toStdString(),
+                                            !list->isHidden(),
+                                            {tabs_->tabText(i).toStdString(), i, {}}};
             for (int item = 0; item < list->count(); ++item)
-                data.items.push_back(list->itemText(item).toStdString());
-            lists.push_back(list);
-            sizeLists.push_back(std::move(data));
+                shown.list.items.push_back(list->itemText(item).toStdString());
+            view.lists.push_back(std::move(shown));
         }
     }
-    auto* grid = window->findChild<QTableView*>(QStringLiteral("DataGrid1"));
-    refdata::DrillTable drills;
-    if (grid != nullptr && grid->model() != nullptr && grid->model()->columnCount() >= 2) {
-        const int page = pageOf(tabs_, grid);
-        drills.page = page >= 0 ? tabs_->tabText(page).toStdString() : std::string();
-        drills.pageOrder = page;
-        const QAbstractItemModel* model = grid->model();
+    // The drill grid: the table bound to a data source.
+    const auto grids = window->findChildren<QTableView*>();
+    const auto grid = std::find_if(grids.begin(), grids.end(),
+                                   [](const QTableView* g) { return ui::namesDataSource(g); });
+    if (grid != grids.end() && (*grid)->model() != nullptr &&
+        (*grid)->model()->columnCount() >= 2) {
+        view.grid = (*grid)->objectName().toStdString();
+        const int page = pageOf(tabs_, *grid);
+        view.drills.page = page >= 0 ? tabs_->tabText(page).toStdString() : std::string();
+        view.drills.pageOrder = page;
+        const QAbstractItemModel* model = (*grid)->model();
         for (int row = 0; row < model->rowCount(); ++row) {
-            drills.sizes.push_back(model->index(row, 0).data().toString().toStdString());
-            drills.decimals.push_back(model->index(row, 1).data().toString().toStdString());
+            view.drills.sizes.push_back(model->index(row, 0).data().toString().toStdString());
+            view.drills.decimals.push_back(model->index(row, 1).data().toString().toStdString());
         }
     }
 
-    const refdata::FindResult found =
-        refdata::findSize(ui_->TextFindSize->text().toStdString(), sizeLists, drills);
-    if (found.found()) {
-        // Each list through its own Click: setting the index runs the selection step.
-        for (std::size_t l = 0; l < lists.size(); ++l) {
-            const int index = found.listIndex[l];
-            if (index < 0)
-                continue;
-            lists[l]->setCurrentIndex(index);
-            // A size typed into an editable list gives way to the item, as a pick does.
-            if (lists[l]->isEditable() && lists[l]->currentText() != lists[l]->itemText(index))
-                lists[l]->setEditText(lists[l]->itemText(index));
-        }
-        // A page that shows one list of several (the socket drives) shows one that holds it.
-        for (std::size_t l = 0; l < lists.size(); ++l) {
-            if (found.listIndex[l] < 0 || !lists[l]->isHidden())
-                continue;
-            auto* page = qobject_cast<refdata::LookupPage*>(lists[l]->parentWidget());
-            bool shownHolds = false;
-            for (std::size_t o = 0; o < lists.size(); ++o) {
-                shownHolds = shownHolds || (found.listIndex[o] >= 0 && !lists[o]->isHidden() &&
-                                            lists[o]->parentWidget() == lists[l]->parentWidget());
-            }
-            if (page != nullptr && !shownHolds)
-                page->showList(lists[l]);
-        }
-        if (grid != nullptr && found.drill.row >= 0) {
-            const QModelIndex cell = grid->model()->index(found.drill.row, 0);
-            grid->setCurrentIndex(cell);
-            grid->scrollTo(cell, QAbstractItemView::PositionAtCenter);
-        }
-        for (int i = 0; i < tabs_->count(); ++i) {
-            if (tabs_->tabText(i).toStdString() == found.pages.front()) {
-                tabs_->setCurrentIndex(i);
-                break;
-            }
-        }
-    }
-    ui_->LabFindResult->setText(QString::fromStdString(found.message));
+    for (const ControlWrite& write :
+         actions::findSize(ui_->TextFindSize->text().toStdString(), view).writes)
+        ui::applyWrite(window, write);
     place();
     ui_->TextFindSize->setFocus(Qt::OtherFocusReason);
     ui_->TextFindSize->selectAll();

@@ -40,4 +40,7 @@ inline constexpr auto kTriangleOptions = fieldNames<TriangleMode>({
 });
 static_assert(kTriangleOptions.size() == kTriangleModeCount);
 
+// The button that solves the triangle of the chosen mode.
+inline constexpr std::string_view kTriangleButton = "CommandRightAng";
+
 } // namespace tk::calc

@@ -28,4 +28,7 @@ inline constexpr auto kRatioOptions = fieldNames<Ratio>({
     {Ratio::Tangent, "OptTangent"},
 });
 
+// The button that gives the angle of the chosen ratio.
+inline constexpr std::string_view kRatioButton = "CommandTriFun";
+
 } // namespace tk::calc

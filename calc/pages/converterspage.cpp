@@ -24,11 +24,15 @@ ConvertersPage::ConvertersPage(QWidget* parent)
 ConvertersPage::~ConvertersPage() = default;
 
 void ConvertersPage::CommandDecEqu_in_Click() {
-    controls_->deliver(convert(Conversion::InchToMm, controls_->reader()));
+    controls_->deliver(
+        actions::pressButton(kConverterButtons[static_cast<std::size_t>(Conversion::InchToMm)], {},
+                             controls_->reader()));
 }
 
 void ConvertersPage::CommandDecEqu_mm_Click() {
-    controls_->deliver(convert(Conversion::MmToInch, controls_->reader()));
+    controls_->deliver(
+        actions::pressButton(kConverterButtons[static_cast<std::size_t>(Conversion::MmToInch)], {},
+                             controls_->reader()));
 }
 
 } // namespace tk::calc

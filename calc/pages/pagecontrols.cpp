@@ -2,7 +2,7 @@
 
 #include "ui/controls.h"
 #include "ui/design.h"
-#include "ui/messagebox.h"
+#include "ui/writes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,25 +55,8 @@ std::string textOf(const QWidget* control) {
     return {};
 }
 
-void apply(QWidget* control, Property property, const std::string& text, bool flag) {
-    switch (property) {
-    case Property::Text:
-        if (auto* box = qobject_cast<QLineEdit*>(control))
-            box->setText(qs(text));
-        else if (auto* label = qobject_cast<QLabel*>(control))
-            label->setText(qs(text));
-        break;
-    case Property::Visible:
-        control->setVisible(flag);
-        break;
-    case Property::Enabled:
-        control->setEnabled(flag);
-        break;
-    }
-}
-
-void showError(QWidget* page, const std::string& message) {
-    ui::showInputError(page, qs(message));
+void deliver(QWidget* page, const Answer& answer) {
+    ui::applyAnswer(page, answer);
 }
 
 } // namespace detail

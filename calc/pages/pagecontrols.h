@@ -1,9 +1,10 @@
 #pragma once
-// What the three calculator pages share: the controls that show a calculator's fields, found
-// once by their objectNames, reading their texts for the calculator and carrying out its
-// outcome (its writes, or its message).
+// What the three calculator pages share: the controls that show a calculator's fields, checked
+// once by their objectNames, their texts read by name for the core's actions, and what an
+// action answers carried out (its writes, or its message).
 
-#include "calc/core/runner.h"
+#include "actions/actions.h"
+#include "answer/answer.h"
 
 #include <QString>
 
@@ -27,37 +28,32 @@ namespace detail {
 // once with its name, as a page that lacks a control cannot work.
 std::vector<QWidget*> findControls(QWidget* page, std::span<const std::string_view> names);
 std::string textOf(const QWidget* control);
-void apply(QWidget* control, Property property, const std::string& text, bool flag);
-void showError(QWidget* page, const std::string& message);
+void deliver(QWidget* page, const Answer& answer);
 } // namespace detail
 
 template <typename Field> class PageControls final {
 public:
     template <std::size_t N>
     PageControls(QWidget* page, const std::array<std::string_view, N>& names)
-        : page_(page), controls_(detail::findControls(page, names)) {}
+        : page_(page), names_(names), controls_(detail::findControls(page, names)) {}
 
-    // The current texts of boxes (or labels), as the calculator reads them.
-    ReadText<Field> reader() const {
-        return [this](Field f) { return detail::textOf(control(f)); };
+    // The current texts of the boxes (or labels) by name, as the core's actions read them.
+    actions::ReadBox reader() const {
+        return [this](std::string_view name) {
+            for (std::size_t i = 0; i < names_.size(); ++i) {
+                if (names_[i] == name)
+                    return detail::textOf(controls_[i]);
+            }
+            return std::string();
+        };
     }
 
-    void apply(const std::vector<Write<Field>>& writes) const {
-        for (const Write<Field>& w : writes)
-            detail::apply(control(w.field), w.property, w.text, w.flag);
-    }
     // Writes on success; otherwise the input-error box and nothing written.
-    void deliver(const Outcome<Field>& outcome) const {
-        if (outcome.ok())
-            apply(outcome.writes);
-        else
-            detail::showError(page_, outcome.error);
-    }
+    void deliver(const Answer& answer) const { detail::deliver(page_, answer); }
 
 private:
-    QWidget* control(Field f) const { return controls_.at(static_cast<std::size_t>(f)); }
-
     QWidget* page_;
+    std::span<const std::string_view> names_;
     std::vector<QWidget*> controls_;
 };
 

@@ -39,7 +39,7 @@ TrianglePage::TrianglePage(QWidget* parent)
 TrianglePage::~TrianglePage() = default;
 
 void TrianglePage::applyKnownQuantities(TriangleMode mode) {
-    controls_->apply(knownQuantityWrites(mode));
+    controls_->deliver(actions::chooseOption(kTriangleOptions[static_cast<std::size_t>(mode)]));
 }
 
 void TrianglePage::OptRA_ab_Click() {
@@ -80,7 +80,9 @@ std::optional<TriangleMode> TrianglePage::selectedMode() const {
 
 void TrianglePage::CommandRightAng_Click() {
     if (const auto mode = selectedMode())
-        controls_->deliver(solveTriangle(*mode, controls_->reader()));
+        controls_->deliver(actions::pressButton(kTriangleButton,
+                                                kTriangleOptions[static_cast<std::size_t>(*mode)],
+                                                controls_->reader()));
 }
 
 } // namespace tk::calc

@@ -27,7 +27,7 @@ TrigPage::TrigPage(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::
 TrigPage::~TrigPage() = default;
 
 void TrigPage::applyRatioSelection(Ratio ratio) {
-    controls_->apply(ratioSelectionWrites(ratio));
+    controls_->deliver(actions::chooseOption(kRatioOptions[static_cast<std::size_t>(ratio)]));
 }
 
 void TrigPage::OptSine_Click() {
@@ -50,7 +50,8 @@ std::optional<Ratio> TrigPage::selectedRatio() const {
 
 void TrigPage::CommandTriFun_Click() {
     if (const auto ratio = selectedRatio())
-        controls_->deliver(angleFromSides(*ratio, controls_->reader()));
+        controls_->deliver(actions::pressButton(
+            kRatioButton, kRatioOptions[static_cast<std::size_t>(*ratio)], controls_->reader()));
 }
 
 } // namespace tk::calc

@@ -58,4 +58,8 @@ std::string blankNote(const BlankCell& cell) {
     return "No value: the database has no value for this size.";
 }
 
+std::string fieldTip(std::string_view value, const BlankCell& cell) {
+    return value.empty() ? blankNote(cell) : std::string(cell.provenance);
+}
+
 } // namespace tk::refdata

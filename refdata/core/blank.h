@@ -27,4 +27,8 @@ struct BlankCell {
 // for a table or column that could not be read, the load problem, a sentence to a line.
 std::string blankNote(const BlankCell& cell);
 
+// A bound field's tooltip: where its value comes from (the column's provenance), or for a blank
+// field (empty `value`) why it is blank.
+std::string fieldTip(std::string_view value, const BlankCell& cell);
+
 } // namespace tk::refdata

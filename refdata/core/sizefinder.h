@@ -99,6 +99,13 @@ struct FindResult {
 FindResult findSize(std::string_view text, const std::vector<SizeList>& lists,
                     const DrillTable& drills);
 
+// The finder's caption that says where the size was found.
+inline constexpr std::string_view kFindResult = "LabFindResult";
+
+// The captions over the drill grid, naming its first columns left to right.
+inline constexpr std::string_view kDrillCaptions[] = {"LabDecEqu_drillsize", "LabDecEqu_dec",
+                                                      "LabDecEqu_tapsize"};
+
 // A whole size as a page shows it, for the clipboard.
 struct ShownValue {
     std::string name;        // the dimension as the page names it

@@ -14,11 +14,11 @@ std::optional<int> driveOfOption(std::string_view option) {
     return std::nullopt;
 }
 
-std::vector<ControlWrite> driveSwitch(int drive) {
+std::vector<tk::ControlWrite> driveSwitch(int drive) {
     if (drive < 0 || drive >= kDriveCount)
         return {};
-    using P = ControlWrite::Property;
-    std::vector<ControlWrite> writes;
+    using P = tk::ControlWrite::Property;
+    std::vector<tk::ControlWrite> writes;
     writes.reserve(1 + kDriveSets.size() * (1 + kDriveFieldLetters.size()));
     writes.push_back({std::string(kDriveBox), P::Text,
                       std::string(kDriveSets[std::size_t(drive)].caption), false});

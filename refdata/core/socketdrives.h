@@ -2,8 +2,8 @@
 // "Socket Wrendh Clearance": four drive sets (option, caption, size list, data source, five
 // fields) stacked in one place; the drive switch shows one of them.
 
+#include "answer/answer.h"
 #include "refdata/core/catalogue.h"
-#include "refdata/core/controlwrite.h"
 
 #include <array>
 #include <optional>
@@ -45,6 +45,6 @@ std::optional<int> driveOfOption(std::string_view option);
 // visibility in drive order, then the twenty fields' letter by letter (N, M, K, L, P), each
 // letter in drive order. Selections and data sources are left alone, so every drive keeps its
 // own size. An unknown drive: no writes.
-std::vector<ControlWrite> driveSwitch(int drive);
+std::vector<tk::ControlWrite> driveSwitch(int drive);
 
 } // namespace tk::refdata

@@ -25,7 +25,7 @@
 
 namespace tk::refdata::detail {
 
-QString blankNote(const DataSource* source, const QString& column, int row) {
+QString fieldTip(const DataSource* source, const QString& column, int row, const QString& value) {
     const auto* data = qobject_cast<const ReferenceData*>(source->parent());
     const std::span<const Problem> problems =
         data != nullptr ? std::span<const Problem>(data->problems()) : std::span<const Problem>();
@@ -45,7 +45,11 @@ QString blankNote(const DataSource* source, const QString& column, int row) {
     const std::string provenance = source->provenance(column).toStdString();
     cell.reason = reason;
     cell.provenance = provenance;
-    return QString::fromStdString(refdata::blankNote(cell));
+    return QString::fromStdString(refdata::fieldTip(value.toStdString(), cell));
+}
+
+QString blankNote(const DataSource* source, const QString& column, int row) {
+    return fieldTip(source, column, row, QString());
 }
 
 // The bound fields of one data source: one mapper follows the source's current row.
@@ -102,9 +106,7 @@ private:
 
     // A value says where it comes from, a blank why there is none.
     void explain(QLineEdit* field, const QString& column) const {
-        field->setToolTip(field->text().isEmpty()
-                              ? blankNote(source_, column, source_->currentRow())
-                              : source_->provenance(column));
+        field->setToolTip(fieldTip(source_, column, source_->currentRow(), field->text()));
     }
 
     DataSource* source_;
@@ -174,9 +176,7 @@ protected:
             return false;
         const QString column =
             source_->recordSet()->headerData(cell.column(), Qt::Horizontal).toString();
-        const QString tip = cell.data().toString().isEmpty()
-                                ? blankNote(source_, column, cell.row() + 1)
-                                : source_->provenance(column);
+        const QString tip = fieldTip(source_, column, cell.row() + 1, cell.data().toString());
         if (tip.isEmpty())
             QToolTip::hideText();
         else

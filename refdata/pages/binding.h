@@ -26,6 +26,9 @@ namespace detail {
 // Why the cell of `column` in `row` (1-based) is blank, for its tooltip: the core's blankNote
 // over what the source knows of the cell and the load's problems.
 QString blankNote(const DataSource* source, const QString& column, int row);
+// The tooltip of the cell holding `value`: the core's fieldTip, where it comes from or why it is
+// blank.
+QString fieldTip(const DataSource* source, const QString& column, int row, const QString& value);
 } // namespace detail
 
 // A size list: no item selected, typed text neither inserted, completed nor selected; its Click

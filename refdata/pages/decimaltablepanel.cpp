@@ -76,12 +76,16 @@ std::vector<ShownSize> DecimalTablePanel::shownSizes() const {
     if (model == nullptr || source == nullptr || row >= model->rowCount())
         return {};
     // The captions over the grid name its columns, left to right.
-    const QLabel* captions[] = {ui_->LabDecEqu_drillsize, ui_->LabDecEqu_dec,
-                                ui_->LabDecEqu_tapsize};
     const auto nameOf = [&](int column) {
-        const QString header = model->headerData(column, Qt::Horizontal).toString();
-        const QString caption = column < 3 ? captions[column]->text() : header;
-        return caption.simplified().toStdString();
+        const QLabel* caption = column < int(std::size(kDrillCaptions))
+                                    ? findChild<QLabel*>(QString::fromUtf8(
+                                          kDrillCaptions[std::size_t(column)].data(),
+                                          qsizetype(kDrillCaptions[std::size_t(column)].size())))
+                                    : nullptr;
+        const QString text = caption != nullptr
+                                 ? caption->text()
+                                 : model->headerData(column, Qt::Horizontal).toString();
+        return text.simplified().toStdString();
     };
     const auto cell = [&](int column) { return model->index(row, column).data().toString(); };
     ShownSize shown{nameOf(0), cell(0).toStdString(), {}};

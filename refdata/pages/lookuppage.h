@@ -37,9 +37,6 @@ public:
     // Puts sizeTable() on the clipboard.
     void copySizeTable() const;
 
-    // Makes `list` the one on show, where the page shows one list of several (a drive).
-    virtual void showList(QComboBox* list) { Q_UNUSED(list); }
-
 protected:
     // For a page with behaviour of its own: it sets up its .ui, then calls prepare().
     LookupPage(ReferenceData* data, QWidget* parent);

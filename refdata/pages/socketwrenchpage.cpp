@@ -1,7 +1,9 @@
 #include "refdata/pages/socketwrenchpage.h"
 
+#include "actions/actions.h"
 #include "refdata/core/socketdrives.h"
 #include "ui/controls.h"
+#include "ui/writes.h"
 #include "ui_socketwrenchpage.h"
 
 #include <QLineEdit>
@@ -16,11 +18,10 @@ SocketWrenchPage::SocketWrenchPage(ReferenceData* data, QWidget* parent)
     ui_->setupUi(this);
     prepare();
     ui::makeValueField(ui_->TxtSW_SDrive);
+    // A page without a control the drive switch writes cannot work.
     for (const ControlWrite& write : refdata::driveSwitch(0)) {
-        auto* control = findChild<QWidget*>(QString::fromStdString(write.control));
-        if (!control)
+        if (!findChild<QWidget*>(QString::fromStdString(write.control)))
             qFatal("SocketWrenchPage has no control named %s", write.control.c_str());
-        controls_.emplace(write.control, control);
     }
     const std::array<void (SocketWrenchPage::*)(), kDriveCount> handlers{
         &SocketWrenchPage::OptSW_250_Click, &SocketWrenchPage::OptSW_SDrive_375_Click,
@@ -41,16 +42,6 @@ SocketWrenchPage::SocketWrenchPage(ReferenceData* data, QWidget* parent)
 }
 SocketWrenchPage::~SocketWrenchPage() = default;
 
-void SocketWrenchPage::showList(QComboBox* list) {
-    for (const DriveSet& set : kDriveSets) {
-        if (list->objectName().toStdString() != set.list)
-            continue;
-        const std::string option(set.option);
-        if (auto* button = findChild<QRadioButton*>(QString::fromStdString(option)))
-            button->setChecked(true);
-    }
-}
-
 void SocketWrenchPage::OptSW_250_Click() {
     driveSwitch(0);
 }
@@ -65,14 +56,7 @@ void SocketWrenchPage::OptSW_SDrive_750_Click() {
 }
 
 void SocketWrenchPage::driveSwitch(int drive) {
-    for (const ControlWrite& write : refdata::driveSwitch(drive)) {
-        QWidget* control = controls_.find(write.control)->second;
-        if (write.property == ControlWrite::Property::Text) {
-            if (auto* box = qobject_cast<QLineEdit*>(control))
-                box->setText(QString::fromStdString(write.text));
-        } else
-            control->setVisible(write.flag);
-    }
+    ui::applyAnswer(this, actions::chooseOption(kDriveSets[std::size_t(drive)].option));
 }
 
 } // namespace tk::refdata

@@ -5,7 +5,6 @@
 
 #include "refdata/pages/lookuppage.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -21,9 +20,6 @@ public:
     explicit SocketWrenchPage(ReferenceData* data, QWidget* parent = nullptr);
     ~SocketWrenchPage() override;
 
-    // Chooses the drive of `list` through its option button, as the user would.
-    void showList(QComboBox* list) override;
-
 public slots:
     void OptSW_250_Click();
     void OptSW_SDrive_375_Click();
@@ -35,8 +31,6 @@ private:
     void driveSwitch(int drive);
 
     std::unique_ptr<Ui::SocketWrenchPage> ui_;
-    // The controls the drive switch writes, by objectName.
-    std::map<std::string, QWidget*, std::less<>> controls_;
 };
 
 } // namespace tk::refdata

@@ -8,12 +8,27 @@
 #include <vector>
 
 extern "C" {
-void kx_clear_boxes();
-void kx_set_box(const char* control, const char* text);
-const char* kx_calculate(const char* button, const char* option);
+char* kx_press_button(const char* button, const char* option, const char* boxes);
+void kx_free(char* answer);
 }
 
 namespace {
+
+// A field as the page script hands it to the glue: "%", tab and line feed written as %XX.
+std::string encoded(const std::string& text) {
+    std::string out;
+    for (const char ch : text) {
+        if (ch == '%')
+            out += "%25";
+        else if (ch == '\t')
+            out += "%09";
+        else if (ch == '\n')
+            out += "%0A";
+        else
+            out.push_back(ch);
+    }
+    return out;
+}
 
 std::vector<std::string> fields(const std::string& line) {
     std::vector<std::string> out(1);
@@ -41,11 +56,12 @@ int main() {
             std::cerr << "bad case line: " << line << '\n';
             return 2;
         }
-        kx_clear_boxes();
-        for (std::size_t i = 2; i + 1 < f.size(); i += 2) {
-            kx_set_box(f[i].c_str(), f[i + 1].c_str());
-        }
-        std::cout << kx_calculate(f[0].c_str(), f[1].c_str()) << '\n';
+        std::string boxes;
+        for (std::size_t i = 2; i + 1 < f.size(); i += 2)
+            boxes += encoded(f[i]) + '\t' + encoded(f[i + 1]) + '\n';
+        char* answer = kx_press_button(f[0].c_str(), f[1].c_str(), boxes.c_str());
+        std::cout << answer << '\n';
+        kx_free(answer);
     }
     return 0;
 }

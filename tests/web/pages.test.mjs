@@ -163,19 +163,32 @@ test("the look-up core runs in the page: its steps, its words, its drive switch"
   const core = await page.evaluate(() => {
     const c = window.kestrix.lookup();
     return {
-      steps: JSON.parse(c.startSteps()),
-      overflow: JSON.parse(c.selectionStep("SocketDrive375", 32767, 7, 13)),
-      last: JSON.parse(c.selectionStep("SocketDrive375", 12, 1, 13)),
+      start: c.start().writes,
+      optionWrites: ["OptRA_ab", "OptSine"].map((o) => c.chooseOption(o).writes),
+      overflow: c.selectionStep("SocketDrive375", 32767, 7, 13),
+      last: c.selectionStep("SocketDrive375", 12, 1, 13),
       notDefined: c.blankNote(1, "not defined: B18.6.3 has no #0 hex head.", ""),
       fromProvenance: c.blankNote(3, "", "no public source: none found"),
       noRow: c.blankNote(0, "", ""),
-      drive: JSON.parse(c.optionWrites("OptSW_SDrive_500")).writes,
+      drive: c.chooseOption("OptSW_SDrive_500").writes,
       mark: c.blankMark,
     };
   });
   // The desktop's own texts (tests/refdata), character for character.
-  assert.deepEqual(core.steps.slice(0, 2), [{ list: "ComboScrewData", index: 0 }, { list: "ComboScrDatMM", index: 5 }]);
-  assert.deepEqual(core.steps.filter((s) => s.option).map((s) => s.option), ["OptRA_ab", "OptSine"]);
+  // Form_Load: the size lists' selections, and in their places the Click writes of the
+  // triangle's and then the trigonometry page's option.
+  assert.deepEqual(core.start.slice(0, 2), [
+    { control: "ComboScrewData", property: "selection", index: 0 },
+    { control: "ComboScrDatMM", property: "selection", index: 5 }]);
+  const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+  const at = (writes) => core.start.findIndex((_, i) => writes.every((w, k) => same(core.start[i + k], w)));
+  const [triangle, trig] = core.optionWrites;
+  assert.ok(triangle.length > 0 && trig.length > 0);
+  const a = at(triangle);
+  const b = at(trig);
+  assert.ok(a >= 0 && b >= a + triangle.length, `option writes at ${a} and ${b}`);
+  const rest = core.start.filter((_, i) => (i < a || i >= a + triangle.length) && (i < b || i >= b + trig.length));
+  assert.ok(rest.every((w) => w.property === "selection"));
   assert.deepEqual(core.overflow, { row: 7, message: "Overflow: item 32767 of the size list of table " +
     "\"SocketDrive375\" has no row number (the row number would pass 32767); nothing was moved." });
   assert.deepEqual(core.last, { row: 13 });

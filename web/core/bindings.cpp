@@ -1,28 +1,23 @@
-// The one file between the page script and the cores: the calculators and the look-up core.
-// For a calculator the script sets the texts of the boxes, then asks for its writes; the answer
-// is JSON: {"error": "..."} or
-// {"writes": [{"control": NAME, "property": "text", "text": T} or
-//             {"control": NAME, "property": "visible" | "enabled", "flag": B}, ...]}.
-// The look-up core gives Form_Load's steps, the selection step, the drive switch's writes (in
-// the same form), the blank fields' words, the size finder and a copied size's table. The script
-// deals only in control names, properties and texts, so a change of a core's interface is taken up
-// here alone.
+// The one file between the page script and the cores. Each user action is one call into
+// actions/ (an option chosen, a page's button, Form_Load, the size finder) and answers in one
+// JSON form: {"error": "..."} or {"writes": [{"control": NAME, "property": "text", "text": T},
+// {"control": NAME, "property": "visible" | "enabled", "flag": B},
+// {"control": NAME, "property": "selection", "index": I}, ...]}. The look-up core adds the
+// selection step, the blank fields' words and a copied size's table.
+//
+// What the script hands in is records, one a line, fields split by tabs, each field with "%",
+// tab and line feed written as %25, %09, %0A. Every answer is a string the caller frees with
+// kx_free; nothing is kept between calls.
 
-#include "calc/core/angle.h"
-#include "calc/core/converters.h"
-#include "calc/core/triangle.h"
-#include "calc/names/converternames.h"
-#include "calc/names/trianglenames.h"
-#include "calc/names/trignames.h"
+#include "actions/actions.h"
 #include "refdata/core/blank.h"
 #include "refdata/core/problem.h"
 #include "refdata/core/selection.h"
 #include "refdata/core/sizefinder.h"
-#include "refdata/core/socketdrives.h"
-#include "refdata/core/startup.h"
 
-#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,29 +32,69 @@
 
 namespace {
 
-using tk::calc::Outcome;
-using tk::calc::Property;
-using tk::calc::Write;
+using Records = std::vector<std::vector<std::string>>;
 
-// The desktop pages' own tables from a calculator's fields to the controls that show them.
-std::string_view nameOf(tk::calc::TriangleField f) {
-    return tk::calc::kTriangleNames[static_cast<std::size_t>(f)];
-}
-std::string_view nameOf(tk::calc::AngleField f) {
-    return tk::calc::kTrigNames[static_cast<std::size_t>(f)];
-}
-std::string_view nameOf(tk::calc::ConverterField f) {
-    return tk::calc::kConverterNames[static_cast<std::size_t>(f)];
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
 }
 
-std::map<std::string, std::string, std::less<>>& boxes() {
-    static std::map<std::string, std::string, std::less<>> texts;
-    return texts;
+std::string decoded(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const int high = field[i] == '%' && i + 2 < field.size() ? hexDigit(field[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(field[i + 2]) : -1;
+        if (low >= 0) {
+            out.push_back(char(high * 16 + low));
+            i += 2;
+        } else {
+            out.push_back(field[i]);
+        }
+    }
+    return out;
 }
 
-std::string& answer() {
-    static std::string text;
-    return text;
+Records records(const char* text) {
+    Records out;
+    const std::string_view all(text ? text : "");
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos)
+            end = all.size();
+        std::vector<std::string> fields;
+        const std::string_view line = all.substr(start, end - start);
+        std::size_t from = 0;
+        while (true) {
+            const std::size_t tab = line.find('\t', from);
+            fields.push_back(decoded(line.substr(
+                from, tab == std::string_view::npos ? std::string_view::npos : tab - from)));
+            if (tab == std::string_view::npos)
+                break;
+            from = tab + 1;
+        }
+        out.push_back(std::move(fields));
+        start = end + 1;
+    }
+    return out;
+}
+
+int number(const std::string& text) {
+    return std::atoi(text.c_str());
+}
+
+// The answer handed to the script, which frees it.
+char* handOver(const std::string& text) {
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    if (out != nullptr)
+        std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
 }
 
 void appendQuoted(std::string& out, std::string_view s) {
@@ -80,263 +115,115 @@ void appendQuoted(std::string& out, std::string_view s) {
     out.push_back('"');
 }
 
-const char* propertyName(Property p) {
-    switch (p) {
-    case Property::Text:
-        return "text";
-    case Property::Visible:
-        return "visible";
-    case Property::Enabled:
-        return "enabled";
-    }
-    return "text";
-}
-
-template <typename Field> const char* writesJson(const std::vector<Write<Field>>& writes) {
-    std::string& out = answer();
-    out = "{\"writes\":[";
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        const Write<Field>& w = writes[i];
-        out.append(i == 0 ? "{\"control\":" : ",{\"control\":");
-        appendQuoted(out, nameOf(w.field));
-        out.append(",\"property\":\"").append(propertyName(w.property)).append("\"");
-        if (w.property == Property::Text) {
-            out.append(",\"text\":");
-            appendQuoted(out, w.text);
-        } else {
-            out.append(w.flag ? ",\"flag\":true" : ",\"flag\":false");
-        }
-        out.push_back('}');
-    }
-    out.append("]}");
-    return out.c_str();
-}
-
-template <typename Field> const char* outcomeJson(const Outcome<Field>& outcome) {
-    if (!outcome.ok()) {
-        std::string& out = answer();
+std::string json(const tk::Answer& answer) {
+    std::string out;
+    if (!answer.ok()) {
         out = "{\"error\":";
-        appendQuoted(out, outcome.error);
+        appendQuoted(out, answer.message);
         out.push_back('}');
-        return out.c_str();
+        return out;
     }
-    return writesJson(outcome.writes);
-}
-
-// The text of the box that shows field `f`, as the page script last set it.
-template <typename Field> std::string readBox(Field f) {
-    const auto it = boxes().find(nameOf(f));
-    return it == boxes().end() ? std::string() : it->second;
-}
-
-// The mode a button of the pages' own tables stands for.
-template <typename Enum, std::size_t N>
-bool lookUp(const char* name, const std::array<std::string_view, N>& names, Enum& out) {
-    const auto found = tk::calc::fieldOf<Enum>(names, name ? name : "");
-    if (found)
-        out = *found;
-    return found.has_value();
-}
-
-const char* lookupWritesJson(const std::vector<tk::refdata::ControlWrite>& writes) {
-    std::string& out = answer();
+    using P = tk::ControlWrite::Property;
     out = "{\"writes\":[";
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        const auto& w = writes[i];
+    for (std::size_t i = 0; i < answer.writes.size(); ++i) {
+        const tk::ControlWrite& w = answer.writes[i];
         out.append(i == 0 ? "{\"control\":" : ",{\"control\":");
         appendQuoted(out, w.control);
-        if (w.property == tk::refdata::ControlWrite::Property::Text) {
+        switch (w.property) {
+        case P::Text:
             out.append(",\"property\":\"text\",\"text\":");
             appendQuoted(out, w.text);
-        } else {
-            out.append(",\"property\":\"visible\"");
+            break;
+        case P::Visible:
+        case P::Enabled:
+            out.append(w.property == P::Visible ? ",\"property\":\"visible\""
+                                                : ",\"property\":\"enabled\"");
             out.append(w.flag ? ",\"flag\":true" : ",\"flag\":false");
+            break;
+        case P::Selection:
+            out.append(",\"property\":\"selection\",\"index\":").append(std::to_string(w.index));
+            break;
         }
         out.push_back('}');
     }
     out.append("]}");
-    return out.c_str();
-}
-
-const char* unknown(const char* what) {
-    std::string& out = answer();
-    out = "{\"unknown\":";
-    appendQuoted(out, what ? what : "");
-    out.push_back('}');
-    return out.c_str();
-}
-
-} // namespace
-
-KX_EXPORT void kx_clear_boxes() {
-    boxes().clear();
-}
-
-KX_EXPORT void kx_set_box(const char* control, const char* text) {
-    boxes()[control] = text;
-}
-
-// The writes an option button's Click makes (and start-up repeats): the triangle's and the
-// trigonometry page's option buttons, and the socket drives'.
-KX_EXPORT const char* kx_option_writes(const char* option) {
-    tk::calc::TriangleMode mode{};
-    if (lookUp(option, tk::calc::kTriangleOptions, mode)) {
-        return writesJson(tk::calc::knownQuantityWrites(mode));
-    }
-    tk::calc::Ratio ratio{};
-    if (lookUp(option, tk::calc::kRatioOptions, ratio)) {
-        return writesJson(tk::calc::ratioSelectionWrites(ratio));
-    }
-    if (const auto drive = tk::refdata::driveOfOption(option ? option : "")) {
-        return lookupWritesJson(tk::refdata::driveSwitch(*drive));
-    }
-    return unknown(option);
-}
-
-// A Calculate button pressed with `option` the chosen option of its page ("" for a converter).
-KX_EXPORT const char* kx_calculate(const char* button, const char* option) {
-    const std::string_view pressed(button ? button : "");
-    if (pressed == "CommandRightAng") {
-        tk::calc::TriangleMode mode{};
-        return lookUp(option, tk::calc::kTriangleOptions, mode)
-                   ? outcomeJson(tk::calc::solveTriangle(mode, readBox<tk::calc::TriangleField>))
-                   : unknown(option);
-    }
-    if (pressed == "CommandTriFun") {
-        tk::calc::Ratio ratio{};
-        return lookUp(option, tk::calc::kRatioOptions, ratio)
-                   ? outcomeJson(tk::calc::angleFromSides(ratio, readBox<tk::calc::AngleField>))
-                   : unknown(option);
-    }
-    tk::calc::Conversion conversion{};
-    if (lookUp(button, tk::calc::kConverterButtons, conversion)) {
-        return outcomeJson(tk::calc::convert(conversion, readBox<tk::calc::ConverterField>));
-    }
-    return unknown(button);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The size finder. The script hands in the size lists as the page shows them (items one a line)
-// and the drill table, then a typed text; the answer is JSON:
-// {"understood": B, "found": B, "lists": [index or -1, ...], "drill": {"kind": "none" | "exact"
-//  | "nearest", "row": R, "smaller": [...], "larger": [...]}, "pages": [...], "message": T}.
-
-namespace {
-
-struct FinderInput {
-    std::vector<tk::refdata::SizeList> lists;
-    tk::refdata::DrillTable drills;
-};
-
-FinderInput& finderInput() {
-    static FinderInput input;
-    return input;
-}
-
-std::vector<std::string> lines(const char* text) {
-    std::vector<std::string> out;
-    std::string line;
-    for (const char* c = text ? text : ""; *c != 0; ++c) {
-        if (*c == '\n') {
-            out.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(*c);
-        }
-    }
-    if (!line.empty())
-        out.push_back(line);
     return out;
 }
 
-void appendRows(std::string& out, const std::vector<int>& rows) {
-    out.push_back('[');
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        out.append(i == 0 ? "" : ",").append(std::to_string(rows[i]));
-    out.push_back(']');
-}
-
-std::vector<tk::refdata::ShownSize>& shownSizes() {
-    static std::vector<tk::refdata::ShownSize> sizes;
-    return sizes;
-}
-
 } // namespace
 
-KX_EXPORT void kx_finder_clear() {
-    finderInput() = FinderInput{};
+KX_EXPORT void kx_free(char* answer) {
+    std::free(answer);
 }
 
-// A size list of the page `page` (the caption of its tab, at place `order`), its items one a line.
-KX_EXPORT void kx_finder_add_list(const char* page, int order, const char* items) {
-    finderInput().lists.push_back({page ? page : "", order, lines(items)});
+// An option button becomes chosen (start-up repeats some).
+KX_EXPORT char* kx_choose_option(const char* option) {
+    return handOver(json(tk::actions::chooseOption(option ? option : "")));
 }
 
-KX_EXPORT void kx_finder_set_drills(const char* page, int order, const char* sizes,
-                                    const char* decimals) {
-    finderInput().drills = {page ? page : "", order, lines(sizes), lines(decimals)};
-}
-
-KX_EXPORT const char* kx_find_size(const char* text) {
-    const FinderInput& input = finderInput();
-    const tk::refdata::FindResult r =
-        tk::refdata::findSize(text ? text : "", input.lists, input.drills);
-    std::string& out = answer();
-    out = r.understood ? "{\"understood\":true" : "{\"understood\":false";
-    out.append(r.found() ? ",\"found\":true,\"lists\":" : ",\"found\":false,\"lists\":");
-    appendRows(out, r.listIndex);
-    using Kind = tk::refdata::DrillMatch::Kind;
-    const char* kind = r.drill.kind == Kind::Exact     ? "exact"
-                       : r.drill.kind == Kind::Nearest ? "nearest"
-                                                       : "none";
-    out.append(",\"drill\":{\"kind\":\"").append(kind).append("\",\"row\":");
-    out.append(std::to_string(r.drill.row)).append(",\"smaller\":");
-    appendRows(out, r.drill.smaller);
-    out.append(",\"larger\":");
-    appendRows(out, r.drill.larger);
-    out.append("},\"pages\":[");
-    for (std::size_t i = 0; i < r.pages.size(); ++i) {
-        if (i > 0)
-            out.push_back(',');
-        appendQuoted(out, r.pages[i]);
+// A page's button pressed, `option` the chosen option of its page ("" where it has none),
+// `boxes` the page's boxes as records (name, text).
+KX_EXPORT char* kx_press_button(const char* button, const char* option, const char* boxes) {
+    std::map<std::string, std::string, std::less<>> texts;
+    for (const auto& r : records(boxes)) {
+        if (r.size() >= 2)
+            texts[r[0]] = r[1];
     }
-    out.append("],\"message\":");
-    appendQuoted(out, r.message);
-    out.push_back('}');
-    return out.c_str();
+    const auto read = [&texts](std::string_view name) {
+        const auto it = texts.find(name);
+        return it == texts.end() ? std::string() : it->second;
+    };
+    return handOver(
+        json(tk::actions::pressButton(button ? button : "", option ? option : "", read)));
 }
 
-// Form_Load's steps in order: [{"list": NAME, "index": I} or {"option": NAME}, ...].
-KX_EXPORT const char* kx_start_steps() {
-    std::string& out = answer();
-    out = "[";
-    for (const tk::refdata::StartStep& step : tk::refdata::startSteps()) {
-        if (out.size() > 1)
-            out.push_back(',');
-        if (!step.list.empty()) {
-            out.append("{\"list\":");
-            appendQuoted(out, step.list);
-            out.append(",\"index\":").append(std::to_string(step.index)).append("}");
+// Form_Load's writes.
+KX_EXPORT char* kx_start() {
+    return handOver(json(tk::actions::start()));
+}
+
+// Enter in the finder: `lists` as records (control, 1 when shown, page caption, page order,
+// items...), `drills` as records: first (page caption, page order), then (size, decimal) a row.
+KX_EXPORT char* kx_find_size(const char* text, const char* tabs, const char* lists,
+                             const char* grid, const char* drills) {
+    tk::actions::FinderView view;
+    view.tabs = tabs ? tabs : "";
+    for (auto& r : records(lists)) {
+        if (r.size() < 4)
+            continue;
+        tk::actions::FinderView::List list;
+        list.control = r[0];
+        list.shown = r[1] == "1";
+        list.list.page = r[2];
+        list.list.pageOrder = number(r[3]);
+        list.list.items.assign(r.begin() + 4, r.end());
+        view.lists.push_back(std::move(list));
+    }
+    view.grid = grid ? grid : "";
+    const Records rows = records(drills);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        if (r.size() < 2)
+            continue;
+        if (i == 0) {
+            view.drills.page = r[0];
+            view.drills.pageOrder = number(r[1]);
         } else {
-            out.append("{\"option\":");
-            appendQuoted(out, step.option);
-            out.push_back('}');
+            view.drills.sizes.push_back(r[0]);
+            view.drills.decimals.push_back(r[1]);
         }
     }
-    out.push_back(']');
-    return out.c_str();
+    return handOver(json(tk::actions::findSize(text ? text : "", view)));
 }
 
 // A size list's Click on the data source of `table`, standing on `currentRow` (1-based, 0: none)
 // of its `rowCount` rows: {"row": N} with the row it stands on after, and "message" when the
 // step is refused (an index with no 16-bit row number).
-KX_EXPORT const char* kx_selection_step(const char* table, int listIndex, int currentRow,
-                                        int rowCount) {
+KX_EXPORT char* kx_selection_step(const char* table, int listIndex, int currentRow, int rowCount) {
     using tk::refdata::ProblemKind;
     const tk::refdata::Move move =
         tk::refdata::selectionStep(listIndex, currentRow, rowCount, true);
-    std::string& out = answer();
-    out = "{\"row\":" + std::to_string(move.row);
+    std::string out = "{\"row\":" + std::to_string(move.row);
     if (move.problem == ProblemKind::Overflow) {
         tk::refdata::Problem problem;
         problem.kind = ProblemKind::Overflow;
@@ -346,44 +233,56 @@ KX_EXPORT const char* kx_selection_step(const char* table, int listIndex, int cu
         appendQuoted(out, tk::refdata::describe(problem));
     }
     out.push_back('}');
-    return out.c_str();
+    return handOver(out);
 }
 
-// A size shown, for the copied table: a size line, then its values.
-KX_EXPORT void kx_table_clear() {
-    shownSizes().clear();
+// The sizes shown as a table for the clipboard, from records: ("size", heading, size) then
+// ("value", name, value, provenance, blank reason) for each of its values.
+KX_EXPORT char* kx_size_table(const char* sizes) {
+    std::vector<tk::refdata::ShownSize> shown;
+    for (auto& r : records(sizes)) {
+        if (r.size() >= 3 && r[0] == "size")
+            shown.push_back({r[1], r[2], {}});
+        else if (r.size() >= 5 && r[0] == "value" && !shown.empty())
+            shown.back().values.push_back({r[1], r[2], r[3], r[4]});
+    }
+    return handOver(tk::refdata::sizeTable(shown));
 }
 
-KX_EXPORT void kx_table_add_size(const char* heading, const char* size) {
-    shownSizes().push_back({heading ? heading : "", size ? size : "", {}});
-}
-
-KX_EXPORT void kx_table_add_value(const char* name, const char* value, const char* provenance,
-                                  const char* blankReason) {
-    if (shownSizes().empty())
-        return;
-    shownSizes().back().values.push_back({name ? name : "", value ? value : "",
-                                          provenance ? provenance : "",
-                                          blankReason ? blankReason : ""});
-}
-
-KX_EXPORT const char* kx_size_table() {
-    answer() = tk::refdata::sizeTable(shownSizes());
-    return answer().c_str();
+// The names of the captions over the drill grid, left to right: ["...", ...].
+KX_EXPORT char* kx_drill_captions() {
+    std::string out = "[";
+    for (const std::string_view name : tk::refdata::kDrillCaptions) {
+        if (out.size() > 1)
+            out.push_back(',');
+        appendQuoted(out, name);
+    }
+    out.push_back(']');
+    return handOver(out);
 }
 
 // The tooltip of a blank field of a table that was read: from the database's reason for the
 // cell and its column's provenance, at `row` (1-based, 0: none).
-KX_EXPORT const char* kx_blank_note(int row, const char* reason, const char* provenance) {
+KX_EXPORT char* kx_blank_note(int row, const char* reason, const char* provenance) {
     tk::refdata::BlankCell cell;
     cell.row = row;
     cell.reason = reason ? reason : "";
     cell.provenance = provenance ? provenance : "";
-    answer() = tk::refdata::blankNote(cell);
-    return answer().c_str();
+    return handOver(tk::refdata::blankNote(cell));
+}
+
+// A bound field's tooltip: its column's provenance, or for a blank field (empty `value`) why it is
+// blank, from the database's reason for the cell at `row` (1-based, 0: none).
+KX_EXPORT char* kx_field_tip(const char* value, int row, const char* reason,
+                             const char* provenance) {
+    tk::refdata::BlankCell cell;
+    cell.row = row;
+    cell.reason = reason ? reason : "";
+    cell.provenance = provenance ? provenance : "";
+    return handOver(tk::refdata::fieldTip(value ? value : "", cell));
 }
 
 // The grey dash of a blank field.
-KX_EXPORT const char* kx_blank_mark() {
-    return tk::refdata::kBlankMark.data();
+KX_EXPORT char* kx_blank_mark() {
+    return handOver(std::string(tk::refdata::kBlankMark));
 }

@@ -157,7 +157,7 @@
       field.placeholder = blank ? core.blankMark : "";
       field.classList.toggle("blank", blank);
       const reasons = (source.blank || {})[field.dataset.field] || {};
-      field.title = blank ? core.blankNote(at, reasons[String(at)] || "", provenance) : provenance;
+      field.title = core.fieldTip(blank ? "" : value, at, reasons[String(at)] || "", provenance);
     }
   }
 
@@ -166,8 +166,8 @@
     const name = list.dataset.source;
     const source = DATA[name];
     if (!source || !core) return;
-    const step = JSON.parse(core.selectionStep(source.table, list.selectedIndex, rowOf[name],
-                                               source.rows.length));
+    const step = core.selectionStep(source.table, list.selectedIndex, rowOf[name],
+                                    source.rows.length);
     rowOf[name] = step.row;
     showRow(name);
     if (step.message) showMessage(step.message);
@@ -246,9 +246,6 @@
   // (Ctrl+Shift+C). What a text means, where it stands and how the table reads is the core's;
   // here the lists and the grid are read as they are and the selections made.
 
-  const driveOptions = Array.from(document.querySelectorAll("#FrameSW_SquareDrives input[type=radio]"));
-  const driveLists = Array.from(document.querySelectorAll("select[id^=ComboSDrive_]"));
-
   const finder = {
     frame: $("FrameFindSize"),
     box: $("TextFindSize"),
@@ -273,55 +270,29 @@
     else tabs[current].focus();
   }
 
-  // The size lists in tab order, each with the caption of its page's tab.
-  function sizeLists() {
-    const lists = [];
-    pages.forEach((page, i) =>
-      page.querySelectorAll("select[data-source]").forEach((list) =>
-        lists.push({ list, page: tabs[i].textContent, order: i })));
-    return lists;
-  }
-
+  // Enter in the finder: the size lists in tab order as they are (each with its page's tab) and
+  // the drill grid go to the core, whose writes make the selections and say where it was found.
   function findSize() {
     if (!core) {
       finder.result.textContent = "The finder starts once the page has loaded; try again.";
       return;
     }
-    const lists = sizeLists();
-    core.finderClear();
-    for (const l of lists)
-      core.finderAddList(l.page, l.order, Array.from(l.list.options, (o) => o.text).join("\n"));
+    const lists = [];
+    pages.forEach((page, i) =>
+      page.querySelectorAll("select[data-source]").forEach((list) =>
+        lists.push([list.id, list.hidden ? "0" : "1", tabs[i].textContent, String(i),
+                    ...Array.from(list.options, (o) => o.text)])));
     const grid = document.querySelector(".grid[data-source]");
-    const gridPage = grid ? pages.findIndex((p) => p.contains(grid)) : -1;
+    const drills = [];
     if (grid && DATA[grid.dataset.source]) {
-      const rowsOf = DATA[grid.dataset.source].rows;
-      const column = (c) => rowsOf.map((r) => (r[c] === null || r[c] === undefined ? "" : r[c])).join("\n");
-      core.finderSetDrills(gridPage >= 0 ? tabs[gridPage].textContent : "", gridPage, column(0), column(1));
+      const gridPage = pages.findIndex((p) => p.contains(grid));
+      drills.push([gridPage >= 0 ? tabs[gridPage].textContent : "", String(gridPage)]);
+      const text = (cell) => (cell === null || cell === undefined ? "" : cell);
+      for (const r of DATA[grid.dataset.source].rows) drills.push([text(r[0]), text(r[1])]);
     }
-    const found = JSON.parse(core.findSize(finder.box.value));
-    if (found.found) {
-      // Each list through its own Click: its index set, then the selection step.
-      lists.forEach((l, i) => {
-        const index = found.lists[i];
-        if (index >= 0 && l.list.selectedIndex !== index) setSelection(l.list.id, index);
-      });
-      // The socket page shows one drive's list: a drive that holds the size, when the one on
-      // show does not.
-      lists.forEach((l, i) => {
-        if (found.lists[i] < 0 || !l.list.hidden) return;
-        const shownHolds = lists.some((o, j) => found.lists[j] >= 0 && !o.list.hidden &&
-                                                o.list.parentElement === l.list.parentElement);
-        const drive = driveLists.indexOf(l.list);
-        if (!shownHolds && drive >= 0) {
-          driveOptions[drive].checked = true;
-          optionWrites(driveOptions[drive].id);
-        }
-      });
-      if (grid && found.drill.row >= 0) grid.kxShow(found.drill.row);
-      const first = tabs.findIndex((t) => t.textContent === found.pages[0]);
-      if (first >= 0) selectTab(first, false);
-    }
-    finder.result.textContent = found.message;
+    const answer = core.findSize(finder.box.value, $("SSTab1").id, records(lists),
+                                 drills.length ? grid.id : "", records(drills));
+    if (answer.writes) applyWrites(answer.writes);
     finder.box.focus();
     finder.box.select();
   }
@@ -366,7 +337,7 @@
     const source = grid && DATA[grid.dataset.source];
     if (source && source.rows.length) {
       const row = grid.kxCurrent();
-      const captions = ["LabDecEqu_drillsize", "LabDecEqu_dec", "LabDecEqu_tapsize"];
+      const captions = core ? core.drillCaptions : [];
       const nameOf = (c) => {
         const caption = c < captions.length && $(captions[c]);
         return caption ? caption.textContent.replace(/\s+/g, " ").trim() : source.columns[c];
@@ -379,7 +350,7 @@
         const reasons = (source.blank || {})[column] || {};
         values.push({
           name: nameOf(c), value: cell(c), provenance: source.provenance[column] || "",
-          blankReason: cell(c) === ""
+          blankReason: cell(c) === "" && core
           ? core.blankNote(row + 1, reasons[String(row + 1)] || "", source.provenance[column] || "") : "",
         });
       }
@@ -390,12 +361,12 @@
 
   function sizeTable() {
     if (!core) return "";
-    core.tableClear();
+    const rows = [];
     for (const s of shownSizes()) {
-      core.tableAddSize(s.heading, s.size);
-      for (const v of s.values) core.tableAddValue(v.name, v.value, v.provenance, v.blankReason);
+      rows.push(["size", s.heading, s.size]);
+      for (const v of s.values) rows.push(["value", v.name, v.value, v.provenance, v.blankReason]);
     }
-    return core.sizeTable();
+    return core.sizeTable(records(rows));
   }
 
   function copyText(text) {
@@ -438,33 +409,44 @@
 
   let core = null;
 
+  // What the script hands the core: records, one a line, fields split by tabs, with "%", tab
+  // and line feed inside a field written as %XX.
+  const field = (text) => String(text).replace(/[%\t\n]/g,
+    (c) => "%" + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, "0"));
+  const records = (rows) => rows.map((r) => r.map(field).join("\t")).join("\n");
+
+  // The core's writes, each on the element of its control's name.
   function applyWrites(writes) {
     for (const w of writes) {
       const el = $(w.control);
       if (!el) continue;
       if (w.property === "text") {
         if (el.tagName === "INPUT") el.value = w.text;
-        else el.querySelector("span").textContent = w.text;
+        else (el.querySelector("span") || el).textContent = w.text;
       } else if (w.property === "visible") {
         el.toggleAttribute("hidden", !w.flag); // lines are SVG elements, without .hidden
-
       } else if (w.property === "enabled") {
         el.classList.toggle("disabled", !w.flag);
         el.setAttribute("aria-disabled", w.flag ? "false" : "true");
+      } else if (w.property === "selection") {
+        // A list's item (its Click runs), an option, a grid's row, a tab.
+        if (el.tagName === "SELECT") {
+          if (el.selectedIndex !== w.index) setSelection(el.id, w.index);
+        } else if (el.type === "radio") el.checked = true;
+        else if (el.kxShow) el.kxShow(w.index);
+        else if (el.classList.contains("tabs")) selectTab(w.index, false);
       }
     }
   }
 
   function optionWrites(option) {
-    const answer = JSON.parse(core.optionWrites(option));
+    const answer = core.chooseOption(option);
     if (answer.writes) applyWrites(answer.writes);
   }
 
-  // The core's answer for a Calculate button, from the texts the page's boxes hold now.
+  // The core's answer for a page's button, from the texts the page's boxes hold now.
   function calculate(button, option, boxes) {
-    core.clearBoxes();
-    for (const [name, text] of Object.entries(boxes)) core.setBox(name, text);
-    return core.calculate(button, option || "");
+    return core.pressButtonText(button, option || "", records(Object.entries(boxes)));
   }
 
   function pageBoxes(page) {
@@ -548,36 +530,42 @@
     requestAnimationFrame(() => setTimeout(load, 0));
   });
   const ready = coreLoaded.then((module) => {
+    // Every answer is a string the core made for this call, freed once read.
+    const text = (name, types) => {
+      const call = module.cwrap(name, "number", types);
+      return (...values) => {
+        const at = call(...values);
+        try {
+          return module.UTF8ToString(at);
+        } finally {
+          module._kx_free(at);
+        }
+      };
+    };
+    const json = (name, types) => {
+      const call = text(name, types);
+      return (...values) => JSON.parse(call(...values));
+    };
+    const pressButtonText = text("kx_press_button", ["string", "string", "string"]);
     core = {
-      clearBoxes: module.cwrap("kx_clear_boxes", null, []),
-      setBox: module.cwrap("kx_set_box", null, ["string", "string"]),
-      optionWrites: module.cwrap("kx_option_writes", "string", ["string"]),
-      calculate: module.cwrap("kx_calculate", "string", ["string", "string"]),
-      finderClear: module.cwrap("kx_finder_clear", null, []),
-      finderAddList: module.cwrap("kx_finder_add_list", null, ["string", "number", "string"]),
-      finderSetDrills: module.cwrap("kx_finder_set_drills", null,
-                                    ["string", "number", "string", "string"]),
-      findSize: module.cwrap("kx_find_size", "string", ["string"]),
-      tableClear: module.cwrap("kx_table_clear", null, []),
-      tableAddSize: module.cwrap("kx_table_add_size", null, ["string", "string"]),
-      tableAddValue: module.cwrap("kx_table_add_value", null,
-                                  ["string", "string", "string", "string"]),
-      sizeTable: module.cwrap("kx_size_table", "string", []),
-      startSteps: module.cwrap("kx_start_steps", "string", []),
-      selectionStep: module.cwrap("kx_selection_step", "string",
-                                  ["string", "number", "number", "number"]),
-      blankNote: module.cwrap("kx_blank_note", "string", ["number", "string", "string"]),
-      blankMark: module.cwrap("kx_blank_mark", "string", [])(),
+      chooseOption: json("kx_choose_option", ["string"]),
+      pressButtonText,
+      pressButton: (...values) => JSON.parse(pressButtonText(...values)),
+      start: json("kx_start", []),
+      findSize: json("kx_find_size", ["string", "string", "string", "string", "string"]),
+      sizeTable: text("kx_size_table", ["string"]),
+      selectionStep: json("kx_selection_step", ["string", "number", "number", "number"]),
+      blankNote: text("kx_blank_note", ["number", "string", "string"]),
+      fieldTip: text("kx_field_tip", ["string", "number", "string", "string"]),
+      blankMark: text("kx_blank_mark", [])(),
+      drillCaptions: json("kx_drill_captions", [])(),
     };
     // A data source stands on its first row until a step moves it.
     for (const name of Object.keys(DATA)) {
       rowOf[name] = DATA[name].rows.length > 0 ? 1 : 0;
       showRow(name);
     }
-    for (const step of JSON.parse(core.startSteps())) {
-      if (step.list) setSelection(step.list, step.index);
-      else optionWrites(step.option);
-    }
+    applyWrites(core.start().writes);
     document.documentElement.dataset.ready = "true";
     performance.mark("kestrix-ready");
   }, (error) => {

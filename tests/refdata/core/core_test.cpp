@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace tk::refdata;
+using tk::ControlWrite;
 
 namespace {
 

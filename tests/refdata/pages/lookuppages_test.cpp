@@ -388,10 +388,10 @@ private slots:
             showPageOf(button);
             button->click();
             QVERIFY(button->isChecked());
-            for (const tk::refdata::ControlWrite& write : tk::refdata::driveSwitch(d)) {
+            for (const tk::ControlWrite& write : tk::refdata::driveSwitch(d)) {
                 auto* control = child(QString::fromStdString(write.control));
                 QVERIFY(control);
-                if (write.property == tk::refdata::ControlWrite::Property::Text)
+                if (write.property == tk::ControlWrite::Property::Text)
                     QCOMPARE(qobject_cast<QLineEdit*>(control)->text(),
                              QString::fromStdString(write.text));
                 else

@@ -1,0 +1,166 @@
+#include "actions/actions.h"
+
+#include "calc/core/angle.h"
+#include "calc/core/converters.h"
+#include "calc/core/triangle.h"
+#include "calc/names/converternames.h"
+#include "calc/names/trianglenames.h"
+#include "calc/names/trignames.h"
+#include "refdata/core/socketdrives.h"
+#include "refdata/core/startup.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace tk::actions {
+
+namespace {
+
+using P = ControlWrite::Property;
+
+std::string_view nameOf(calc::TriangleField f) {
+    return calc::kTriangleNames[static_cast<std::size_t>(f)];
+}
+std::string_view nameOf(calc::AngleField f) {
+    return calc::kTrigNames[static_cast<std::size_t>(f)];
+}
+std::string_view nameOf(calc::ConverterField f) {
+    return calc::kConverterNames[static_cast<std::size_t>(f)];
+}
+
+// A calculator's writes by field, as writes to the controls its page's names table gives.
+template <typename Field> Answer byName(const std::vector<calc::Write<Field>>& writes) {
+    Answer answer;
+    answer.writes.reserve(writes.size());
+    for (const calc::Write<Field>& w : writes) {
+        const P property = w.property == calc::Property::Text      ? P::Text
+                           : w.property == calc::Property::Visible ? P::Visible
+                                                                   : P::Enabled;
+        answer.writes.push_back({std::string(nameOf(w.field)), property, w.text, w.flag, -1});
+    }
+    return answer;
+}
+
+template <typename Field> Answer byName(const calc::Outcome<Field>& outcome) {
+    if (!outcome.ok())
+        return {{}, outcome.error};
+    return byName(outcome.writes);
+}
+
+template <typename Field> calc::ReadText<Field> reader(const ReadBox& read) {
+    return [&read](Field f) { return read(nameOf(f)); };
+}
+
+Answer driveWrites(int drive) {
+    return {refdata::driveSwitch(drive), {}};
+}
+
+} // namespace
+
+Answer chooseOption(std::string_view option) {
+    if (const auto mode = calc::fieldOf<calc::TriangleMode>(calc::kTriangleOptions, option))
+        return byName(calc::knownQuantityWrites(*mode));
+    if (const auto ratio = calc::fieldOf<calc::Ratio>(calc::kRatioOptions, option))
+        return byName(calc::ratioSelectionWrites(*ratio));
+    if (const auto drive = refdata::driveOfOption(option))
+        return driveWrites(*drive);
+    return {};
+}
+
+bool knowsButton(std::string_view button) {
+    return button == calc::kTriangleButton || button == calc::kRatioButton ||
+           calc::fieldOf<calc::Conversion>(calc::kConverterButtons, button).has_value();
+}
+
+Answer pressButton(std::string_view button, std::string_view option, const ReadBox& read) {
+    if (button == calc::kTriangleButton) {
+        const auto mode = calc::fieldOf<calc::TriangleMode>(calc::kTriangleOptions, option);
+        return mode ? byName(calc::solveTriangle(*mode, reader<calc::TriangleField>(read)))
+                    : Answer{};
+    }
+    if (button == calc::kRatioButton) {
+        const auto ratio = calc::fieldOf<calc::Ratio>(calc::kRatioOptions, option);
+        return ratio ? byName(calc::angleFromSides(*ratio, reader<calc::AngleField>(read)))
+                     : Answer{};
+    }
+    if (const auto conversion = calc::fieldOf<calc::Conversion>(calc::kConverterButtons, button))
+        return byName(calc::convert(*conversion, reader<calc::ConverterField>(read)));
+    return {};
+}
+
+Answer start() {
+    Answer answer;
+    for (const refdata::StartStep& step : refdata::startSteps()) {
+        if (!step.list.empty()) {
+            answer.writes.push_back({std::string(step.list), P::Selection, {}, false, step.index});
+        } else {
+            const Answer writes = chooseOption(step.option);
+            answer.writes.insert(answer.writes.end(), writes.writes.begin(), writes.writes.end());
+        }
+    }
+    return answer;
+}
+
+Answer findSize(std::string_view text, const FinderView& view) {
+    std::vector<refdata::SizeList> lists;
+    lists.reserve(view.lists.size());
+    for (const FinderView::List& l : view.lists)
+        lists.push_back(l.list);
+    const refdata::FindResult found = refdata::findSize(text, lists, view.drills);
+
+    Answer answer;
+    auto& writes = answer.writes;
+    if (found.found()) {
+        // Each list through its own Click.
+        for (std::size_t l = 0; l < lists.size(); ++l) {
+            if (found.listIndex[l] >= 0)
+                writes.push_back(
+                    {view.lists[l].control, P::Selection, {}, false, found.listIndex[l]});
+        }
+        // A page that shows one drive's list shows a drive that holds the size, when the one
+        // on show does not.
+        std::vector<bool> shown;
+        for (const FinderView::List& l : view.lists)
+            shown.push_back(l.shown);
+        for (std::size_t l = 0; l < lists.size(); ++l) {
+            if (found.listIndex[l] < 0 || shown[l])
+                continue;
+            bool shownHolds = false;
+            for (std::size_t o = 0; o < lists.size(); ++o) {
+                shownHolds = shownHolds || (found.listIndex[o] >= 0 && shown[o] &&
+                                            lists[o].pageOrder == lists[l].pageOrder);
+            }
+            const auto set = std::find_if(
+                refdata::kDriveSets.begin(), refdata::kDriveSets.end(),
+                [&](const refdata::DriveSet& s) { return s.list == view.lists[l].control; });
+            if (shownHolds || set == refdata::kDriveSets.end())
+                continue;
+            const int drive = int(set - refdata::kDriveSets.begin());
+            writes.push_back({std::string(set->option), P::Selection, {}, false, 0});
+            const Answer drives = driveWrites(drive);
+            writes.insert(writes.end(), drives.writes.begin(), drives.writes.end());
+            for (std::size_t o = 0; o < lists.size(); ++o) {
+                for (int d = 0; d < refdata::kDriveCount; ++d) {
+                    if (view.lists[o].control == refdata::kDriveSets[std::size_t(d)].list)
+                        shown[o] = d == drive;
+                }
+            }
+        }
+        if (!view.grid.empty() && found.drill.row >= 0)
+            writes.push_back({view.grid, P::Selection, {}, false, found.drill.row});
+        // The first page that holds it.
+        int first = -1;
+        for (const refdata::SizeList& l : lists) {
+            if (first < 0 && l.page == found.pages.front())
+                first = l.pageOrder;
+        }
+        if (first < 0 && view.drills.page == found.pages.front())
+            first = view.drills.pageOrder;
+        if (first >= 0)
+            writes.push_back({view.tabs, P::Selection, {}, false, first});
+    }
+    writes.push_back({std::string(refdata::kFindResult), P::Text, found.message, false, -1});
+    return answer;
+}
+
+} // namespace tk::actions

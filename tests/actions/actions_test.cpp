@@ -1,0 +1,134 @@
+#include "actions/actions.h"
+
+#include "calc/core/messages.h"
+#include "refdata/core/socketdrives.h"
+#include "refdata/core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tk::Answer;
+using tk::ControlWrite;
+using tk::actions::FinderView;
+using P = ControlWrite::Property;
+
+ControlWrite selection(const std::string& control, int index) {
+    return {control, P::Selection, {}, false, index};
+}
+
+// The socket page's four drive lists, `shown` on show, each holding `items`; a screw page's list
+// before them.
+FinderView socketPage(int shown, const std::vector<std::vector<std::string>>& items) {
+    FinderView view;
+    view.tabs = "SSTab1";
+    view.lists.push_back({"ComboScrewData", true, {"Screw Data (in)", 0, {"#10", "1/4"}}});
+    for (int d = 0; d < tk::refdata::kDriveCount; ++d) {
+        view.lists.push_back({std::string(tk::refdata::kDriveSets[std::size_t(d)].list),
+                              d == shown,
+                              {"Socket Wrench Clearance", 8, items[std::size_t(d)]}});
+    }
+    return view;
+}
+
+std::vector<ControlWrite> without(const std::vector<ControlWrite>& writes, std::string_view name) {
+    std::vector<ControlWrite> out;
+    std::copy_if(writes.begin(), writes.end(), std::back_inserter(out),
+                 [&](const ControlWrite& w) { return w.control != name; });
+    return out;
+}
+
+TEST(FindSize, ShowsADriveThatHoldsTheSizeWhenTheOneOnShowDoesNot) {
+    // 1/4 is on the screw page and in the .375 and .500 drives' lists; the .250 drive is shown.
+    const FinderView view =
+        socketPage(0, {{"3/16", "7/32"}, {"5/16", "1/4"}, {"1/4", "3/8"}, {"3/4"}});
+    const Answer found = tk::actions::findSize("1/4", view);
+    ASSERT_TRUE(found.ok());
+    std::vector<ControlWrite> expected{
+        selection("ComboScrewData", 1), selection("ComboSDrive_375", 1),
+        selection("ComboSDrive_500", 0), selection("OptSW_SDrive_375", 0)};
+    // The first drive that holds it, once: the .500 drive's list is not switched to after it.
+    for (const ControlWrite& w : tk::refdata::driveSwitch(1))
+        expected.push_back(w);
+    expected.push_back(selection("SSTab1", 0));
+    EXPECT_EQ(without(found.writes, tk::refdata::kFindResult), expected);
+    EXPECT_EQ(found.writes.back().control, tk::refdata::kFindResult);
+}
+
+TEST(FindSize, KeepsTheDriveOnShowWhenItHoldsTheSize) {
+    const FinderView view = socketPage(2, {{"3/16"}, {"1/4"}, {"1/4"}, {"3/4"}});
+    const Answer found = tk::actions::findSize("1/4", view);
+    EXPECT_EQ(
+        without(found.writes, tk::refdata::kFindResult),
+        (std::vector<ControlWrite>{selection("ComboScrewData", 1), selection("ComboSDrive_375", 0),
+                                   selection("ComboSDrive_500", 0), selection("SSTab1", 0)}));
+}
+
+TEST(FindSize, ASizeNoListHoldsWritesOnlyTheFindersWords) {
+    for (const char* text : {"", "3/4", "M6", "no size"}) {
+        const FinderView view = socketPage(0, {{"3/16"}, {"1/4"}, {"1/2"}, {"7/8"}});
+        const Answer found = tk::actions::findSize(text, view);
+        ASSERT_EQ(found.writes.size(), 1u) << text;
+        EXPECT_EQ(found.writes[0].control, tk::refdata::kFindResult) << text;
+        EXPECT_EQ(found.writes[0].property, P::Text) << text;
+        EXPECT_FALSE(found.writes[0].text.empty()) << text;
+    }
+}
+
+TEST(FindSize, GoesToTheDrillAndToTheFirstPageThatHoldsTheSize) {
+    FinderView view;
+    view.tabs = "SSTab1";
+    view.lists.push_back({"ComboBW_Opening", true, {"Box Wrench Clearance", 6, {"1/4", "5/16"}}});
+    view.grid = "DataGrid1";
+    view.drills = {"Decimal Equivalents", 5, {"F", "G", "1/4"}, {".2570", ".2610", ".2500"}};
+    const Answer found = tk::actions::findSize(".250", view);
+    EXPECT_EQ(without(found.writes, tk::refdata::kFindResult),
+              (std::vector<ControlWrite>{selection("ComboBW_Opening", 0), selection("DataGrid1", 2),
+                                         selection("SSTab1", 5)}));
+}
+
+TEST(Start, SelectsTheListsThenRepeatsTheOptionsClicks) {
+    std::vector<ControlWrite> expected;
+    for (const tk::refdata::StartStep& step : tk::refdata::startSteps()) {
+        if (!step.list.empty()) {
+            expected.push_back(selection(std::string(step.list), step.index));
+        } else {
+            const Answer option = tk::actions::chooseOption(step.option);
+            ASSERT_FALSE(option.writes.empty()) << step.option;
+            expected.insert(expected.end(), option.writes.begin(), option.writes.end());
+        }
+    }
+    EXPECT_EQ(tk::actions::start().writes, expected);
+}
+
+TEST(PressButton, AnswersByControlNameOrWithTheOneMessage) {
+    const auto boxes = [](std::string a, std::string b) {
+        return [a, b](std::string_view name) {
+            return name == "TextRAside_a" ? a : name == "TextRAside_b" ? b : std::string();
+        };
+    };
+    const Answer solved = tk::actions::pressButton("CommandRightAng", "OptRA_ab", boxes("3", "4"));
+    ASSERT_TRUE(solved.ok());
+    const auto c = std::find_if(solved.writes.begin(), solved.writes.end(),
+                                [](const ControlWrite& w) { return w.control == "Labside_c"; });
+    ASSERT_NE(c, solved.writes.end());
+    EXPECT_NE(c->text.find('5'), std::string::npos) << c->text;
+
+    const Answer refused = tk::actions::pressButton("CommandRightAng", "OptRA_ab", boxes("0", "4"));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.writes.empty());
+
+    // Names no page knows answer with nothing.
+    for (const auto& [button, option] : std::vector<std::pair<std::string, std::string>>{
+             {"CommandRightAng", "OptSine"}, {"CommandExit", ""}, {"", ""}}) {
+        const Answer none = tk::actions::pressButton(button, option, boxes("3", "4"));
+        EXPECT_TRUE(none.ok() && none.writes.empty()) << button << " " << option;
+    }
+    EXPECT_TRUE(tk::actions::chooseOption("OptNone").writes.empty());
+}
+
+} // namespace
