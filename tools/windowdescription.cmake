@@ -1,4 +1,5 @@
-# The window's description (window.json) as C++ for the program: the title, the nine tabs and
+# The window's description (window.json) as C++ for the program: the title, the tab rows' sizes,
+# the nine tabs and
 # Form_Load's steps in <out>/window/description.h, the data sources in
 # <out>/window/datasources.inc. Written at configure time, again whenever window.json changes.
 
@@ -15,6 +16,8 @@ function(kestrix_window_description json out)
 
     string(JSON title GET "${doc}" title)
     quoted(title "${title}")
+    string(JSON tabsPerRow GET "${doc}" tabRows tabsPerRow)
+    string(JSON rowHeight GET "${doc}" tabRows rowHeight)
 
     set(tabs "")
     string(JSON count LENGTH "${doc}" tabs)
@@ -81,6 +84,10 @@ function(kestrix_window_description json out)
 namespace tk::window {
 
 inline constexpr std::string_view kTitle = ${title};
+
+// The tab rows: tabs to a row, a row's height in pixels.
+inline constexpr int kTabsPerRow = ${tabsPerRow};
+inline constexpr int kTabRowHeight = ${rowHeight};
 
 struct Tab {
     std::string_view caption;

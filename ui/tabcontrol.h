@@ -1,8 +1,10 @@
 #pragma once
-// SSTab1: a tab control whose tabs stand in rows of six, every page sharing the control's
-// top-left corner as origin (the page is as large as the control; the rows of tabs cover its
-// top). Two QTabBars drive the pages. A QTabBar always has a current tab, so a row without the
-// selected page stands on a hidden, disabled "parked" tab at its end.
+// SSTab1: a tab control whose tabs stand in rows (window.json's tabRows), every page sharing the
+// control's top-left corner as origin (the page is as large as the control; the rows of tabs
+// cover its top). Two QTabBars drive the pages. A QTabBar always has a current tab, so a row
+// without the selected page stands on a hidden, disabled "parked" tab at its end.
+
+#include "window/description.h"
 
 #include <QTabBar>
 #include <QWidget>
@@ -17,8 +19,9 @@ class TabControl final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TabControl)
 public:
-    static constexpr int tabsPerRow = 6;
-    static constexpr int rowHeight = 20;
+    // window.json's, as the browser edition's.
+    static constexpr int tabsPerRow = window::kTabsPerRow;
+    static constexpr int rowHeight = window::kTabRowHeight;
 
     explicit TabControl(QWidget* parent = nullptr);
 
@@ -31,7 +34,7 @@ public:
     QString tabText(int index) const;
 
     int rowCount() const { return int(rows_.size()); }
-    // Row r holds tabs r*6 ... r*6+5.
+    // Row r holds tabs r*tabsPerRow ... (r+1)*tabsPerRow-1.
     QTabBar* row(int r) const;
     int rowOf(int index) const { return index / tabsPerRow; }
     // The row that holds the selected tab; it takes the keyboard focus.

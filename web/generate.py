@@ -421,7 +421,8 @@ def page_html(source, spec, index):
         roots.append(widget)
         if widget["props"].get("kxFont"):
             font = widget["props"]["kxFont"]
-        if index != 5 and widget["props"].get("accessibleName"):
+        # A page of one .ui file is named by it; a page of several halves by its tab.
+        if len(spec["ui"]) == 1 and widget["props"].get("accessibleName"):
             label = widget["props"]["accessibleName"]
         parts.append(writer.widget(widget))
     # Focus order: the .ui file's tab stops first, then every other control in document order.
@@ -485,7 +486,7 @@ def finder_html(source, button):
     return "\n".join(lines) + "\n</div>"
 
 
-def window_html(source, specs, pages, title, link, finder_button):
+def window_html(source, specs, pages, title, link, finder_button, tab_rows):
     main, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
     web, _ = parse_ui(os.path.join(source, "app/usercontrol1.ui"))
     controls = {c["name"]: c for c in main["children"]}
@@ -500,10 +501,11 @@ def window_html(source, specs, pages, title, link, finder_button):
         return f"left:{g['x']}px;top:{g['y']}px;width:{g['width']}px;height:{g['height']}px;"
 
     rows = []
-    for r in range(2):
+    per_row = tab_rows["tabsPerRow"]
+    for r in range((len(specs) + per_row - 1) // per_row):
         tabs_html = []
-        for i, spec in enumerate(specs[r * 6:(r + 1) * 6]):
-            k = r * 6 + i
+        for i, spec in enumerate(specs[r * per_row:(r + 1) * per_row]):
+            k = r * per_row + i
             selected = "true" if k == 0 else "false"
             tabindex = "0" if k == 0 else "-1"
             tabs_html.append(
@@ -519,10 +521,8 @@ def window_html(source, specs, pages, title, link, finder_button):
  aria-label="{esc(main['props'].get('accessibleName', ''))}">
 <div id="LabelTolvane" class="kx label banner hl vt" style="{geo(banner)}{font_style(bp.get('kxFont'))}" aria-hidden="true"><span>{esc(bp['text'])}</span></div>
 <h1 class="offscreen">{esc(bp['text'])}</h1>
-<div id="SSTab1" class="tabs" style="{geo(tabs)}" aria-label="{esc(tabs['props'].get('accessibleName', ''))}">
-{rows[0]}
-{rows[1]}
-<div class="pane"></div>
+<div id="SSTab1" class="tabs" style="{geo(tabs)}--tab-row-height:{tab_rows['rowHeight']}px" aria-label="{esc(tabs['props'].get('accessibleName', ''))}">
+{"".join(row + chr(10) for row in rows)}<div class="pane"></div>
 </div>
 <div id="UserControlWeb" class="kx usercontrol" style="{geo(web_place)}">
 <button type="button" id="{command1['name']}" class="kx button" style="{geo(command1)}" data-link="{esc(link)}"
@@ -539,7 +539,7 @@ def window_html(source, specs, pages, title, link, finder_button):
 {finder_html(source, finder_button)}
 </div>
 </main>
-<div id="narrow" hidden>A wide window shows Tolvane - Kestrix best.</div>
+<div id="narrow" hidden>A wide window shows {esc(main['props'].get('windowTitle', ''))} best.</div>
 <div id="dialog" class="dialog-backdrop" hidden>
 <div class="dialog" role="alertdialog" aria-modal="true" aria-labelledby="dialog-title" aria-describedby="dialog-text">
 <div class="dialog-title" id="dialog-title">{esc(title)}</div>
@@ -568,11 +568,13 @@ def main():
         config = {
             "title": title,
             "pages": [s["page"] for s in specs],
+            "tabRows": window["tabRows"],
         }
         data = reference_data(window, args.database)
         main_ui, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
         window_title = main_ui["props"].get("windowTitle", "")
-        body = window_html(source, specs, pages, title, args.link, window["browser"]["findButton"])
+        body = window_html(source, specs, pages, title, args.link, window["browser"]["findButton"],
+                           window["tabRows"])
     except (Failure, OSError, ET.ParseError, KeyError, sqlite3.Error) as e:
         print(f"generate.py: {e}", file=sys.stderr)
         return 1

@@ -54,13 +54,13 @@
   });
 
   // ---------------------------------------------------------------------------------------
-  // Tabs: two rows of six and three; the row with the selected tab stands next to the page.
+  // Tabs: in rows (window.json's tabRows); the row with the selected tab stands next to the page.
 
   const tabs = Array.from(document.querySelectorAll("#SSTab1 .tab"));
-  const rows = [$("SSTab1_row0"), $("SSTab1_row1")];
+  const rows = Array.from(document.querySelectorAll("#SSTab1 .tabrow"));
   const pages = CONFIG.pages.map((id) => $(id));
-  const ROW_HEIGHT = 20;
-  const PER_ROW = 6;
+  const ROW_HEIGHT = CONFIG.tabRows.rowHeight;
+  const PER_ROW = CONFIG.tabRows.tabsPerRow;
   let current = 0;
 
   function placeRows() {
@@ -485,7 +485,7 @@
     setTimeout(() => {
       if (!window.closed) {
         showMessage("This browser keeps the page open: close its tab or window to end " +
-                    "Tolvane - Kestrix.");
+                    `${document.title}.`);
       }
     }, 100);
   });
