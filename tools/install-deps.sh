@@ -8,6 +8,7 @@ googletest libgtest-dev libbenchmark-dev
 fonts-liberation xvfb xauth
 clang libclang-rt-14-dev
 appstream desktop-file-utils
+lintian devscripts man-db groff-base
 dbus at-spi2-core python3-pyatspi
 hyperfine
 emscripten chromium librsvg2-bin nodejs npm"
