@@ -6,14 +6,17 @@
 # opens the installed database without a message; started beside a Jet 4.0 file, it finds the
 # unpacked Jet reader. The installed tables, SOURCES.md, database builder and its manual page are
 # there, and a database the builder writes from the installed tables opens cleanly too.
-# Usage: test_package.sh CPACK CPACK_CONFIG WORK_DIR PROBE_PLUGIN_DIR JET_FIXTURE HARDENING
+# Usage: test_package.sh CPACK CPACK_CONFIG WORK_DIR PROBE_PLUGIN_DIR JET_FIXTURE HARDENING CXX
+#        COMPILE_COMMANDS
 # HARDENING: "all" (every hardening-check check), "nofortify" (a sanitizer build, whose checked
-# libc calls the sanitizer does not intercept) or "none" (a build without the flags).
+# libc calls the sanitizer does not intercept) or "none" (a build without the flags); CXX the
+# compiler that linked the binaries, COMPILE_COMMANDS the build's compile_commands.json.
 set -eu
-cpack=$1 config=$2 work=$3 probe=$4 jet=$5 hardening=$6
+cpack=$1 config=$2 work=$3 probe=$4 jet=$5 hardening=$6 cxx=$7 compile_commands=$8
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in lintian hardening-check desktop-file-validate appstreamcli man groff dpkg-parsechangelog; do
+for tool in lintian hardening-check readelf objdump desktop-file-validate appstreamcli man groff \
+    dpkg-parsechangelog; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run sh tools/install-deps.sh"
 done
 
@@ -33,7 +36,17 @@ lintian --fail-on error,warning --display-info --no-tag-display-limit "$deb" >"$
     { cat "$work/lintian" >&2; fail "lintian reports errors or warnings"; }
 cat "$work/lintian"
 
-# Each binary the package runs, built with every hardening feature.
+# Each binary the package runs, built with every hardening feature. Two of hardening-check's
+# checks look at what the linker and compiler leave rather than at the flags, and cannot say yes
+# to some builds however they were made; there the flags are checked another way:
+# - control-flow protection: the linker marks a program only when every object in it is marked,
+#   and Debian 12's C library ships its start files (Scrt1.o, crti.o) unmarked. Where they are,
+#   the program's own code must carry the instructions -fcf-protection puts at every function
+#   (endbr64; a few come from the compiler's own start files, thousands from the program).
+# - fortified functions: a fortified call is only emitted where the compiler knows the size of
+#   the destination. tolvane-kestrix-mkdb copies only into std::string and std::vector buffers,
+#   whose sizes are known at run time alone, so it has no checked call to show; its compile
+#   command must carry _FORTIFY_SOURCE instead. The program and the Jet reader must show them.
 case $hardening in
 all) checks="" ;;
 nofortify) checks="--nofortify" ;;
@@ -41,13 +54,33 @@ none) checks=skip ;;
 *) fail "unknown hardening mode: $hardening" ;;
 esac
 if [ "$checks" != skip ]; then
-    for binary in usr/bin/tolvane-kestrix usr/bin/tolvane-kestrix-mkdb \
-        usr/libexec/tolvane-kestrix/tolvane-kestrix-jet; do
+    if ! readelf -n "$("$cxx" -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+        echo "The C library's start files carry no IBT and SHSTK marks: checking endbr64 instead"
+        checks="$checks --nocfprotection"
+        cfi_by_instructions=1
+    fi
+    for binary in usr/bin/tolvane-kestrix usr/libexec/tolvane-kestrix/tolvane-kestrix-jet \
+        usr/bin/tolvane-kestrix-mkdb; do
         [ -f "$root/$binary" ] || fail "no $binary in the package"
+        extra=""
+        if [ "$hardening" = all ] && [ "${binary##*/}" = tolvane-kestrix-mkdb ]; then
+            grep -B2 '"file": ".*/tools/mkdb/main\.cpp"' "$compile_commands" |
+                grep -q -- '-D_FORTIFY_SOURCE=[23]' ||
+                fail "tolvane-kestrix-mkdb is compiled without _FORTIFY_SOURCE"
+            extra="--nofortify"
+        fi
         # shellcheck disable=SC2086
-        hardening-check $checks "$root/$binary" >"$work/hardening" 2>&1 ||
+        hardening-check $checks $extra "$root/$binary" >"$work/hardening" 2>&1 ||
             { cat "$work/hardening" >&2; fail "hardening-check on $binary"; }
         cat "$work/hardening"
+        if [ "$hardening" = all ] && [ -z "$extra" ]; then
+            grep -q 'Fortify Source functions: yes' "$work/hardening" ||
+                fail "no fortified function in $binary"
+        fi
+        if [ "${cfi_by_instructions:-0}" = 1 ]; then
+            marks=$(objdump -d "$root/$binary" | grep -c 'endbr64') || true
+            [ "$marks" -ge 100 ] || fail "$binary: $marks endbr64 instructions, not built with -fcf-protection"
+        fi
     done
 fi
 
