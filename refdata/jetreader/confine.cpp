@@ -173,7 +173,9 @@ bool applySeccomp(int channel, int reportFd) {
     }
     int r = 0;
     const auto allow = [&](int call) { r |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 0); };
-    const auto kill = [&](int call) { r |= seccomp_rule_add(ctx, SCMP_ACT_KILL_PROCESS, call, 0); };
+    // Killing the whole process needs Linux 4.14; before, the thread (the reader has one).
+    const std::uint32_t killAction = seccomp_api_get() >= 3 ? SCMP_ACT_KILL_PROCESS : SCMP_ACT_KILL;
+    const auto kill = [&](int call) { r |= seccomp_rule_add(ctx, killAction, call, 0); };
     // Reading the file, and what libmdb and the C library do around it.
     for (const int call :
          {SCMP_SYS(read),           SCMP_SYS(pread64),      SCMP_SYS(readv),
