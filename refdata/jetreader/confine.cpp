@@ -153,9 +153,10 @@ rlim_t openFilesLimit() {
     return rlim_t(lowest) + 8;
 }
 
-bool applyLimits() {
+// `reportFile`: a sanitizer report file is open for writing, and gets room for a report.
+bool applyLimits(bool reportFile) {
     bool ok = setLimit(RLIMIT_CORE, 0);
-    ok = setLimit(RLIMIT_FSIZE, 0) && ok;
+    ok = setLimit(RLIMIT_FSIZE, reportFile ? 1 << 20 : 0) && ok;
     ok = setLimit(RLIMIT_NOFILE, openFilesLimit()) && ok;
     ok = setLimit(RLIMIT_CPU, cpuSecondsLimit) && ok;
 #ifndef KESTRIX_CONFINE_ASAN
@@ -251,8 +252,8 @@ int prepareSanitizers() {
     if (const char* path = __sanitizer_get_report_path(); path != nullptr && *path != '\0' &&
                                                           std::strcmp(path, "stderr") != 0 &&
                                                           std::strcmp(path, "stdout") != 0) {
-        const std::string name = std::string(path) + "." + std::to_string(getpid());
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        // The path has the process number added already.
+        const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0640);
         if (fd >= 0) {
             __sanitizer_set_report_fd(reinterpret_cast<void*>(std::intptr_t(fd)));
         }
@@ -274,7 +275,7 @@ Confinement confine(const char* database, int channel, Layers layers) {
         westernConverter = iconv_open("UTF-8", "CP1252");
     }
     if (layers.limits) {
-        done.limits = applyLimits();
+        done.limits = applyLimits(reportFd >= 0);
     }
     // Landlock and seccomp need it too.
     if (layers.noNewPrivileges || layers.landlock || layers.seccomp) {
