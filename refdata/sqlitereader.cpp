@@ -14,11 +14,10 @@ namespace {
 
 class Database {
 public:
-    Database() = default;
+    explicit Database(sqlite3* db) : db_(db) {}
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database() { sqlite3_close_v2(db_); }
-    sqlite3** out() { return &db_; }
     sqlite3* get() const { return db_; }
     QString error() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
 
@@ -77,10 +76,9 @@ int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
 }
 
 // A damaged or crafted file (a recursive view, say) can keep a query going without end: the
-// whole read gets the Jet reader's default time and output limit, and no value may be huge.
+// whole read gets the Jet reader's default time and output limit.
 constexpr int timeLimitMs = 5000;
 constexpr qint64 maxReadBytes = qint64(64) << 20;
-constexpr int maxValueBytes = 1 << 20;
 
 int pastDeadline(void* deadline) {
     return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
@@ -116,7 +114,61 @@ QString cutShort(const QString& path) {
         .arg(bytesPerPage);
 }
 
+// What the program's own tables need (measured on the reference database: the smallest value
+// that still reads every table), with room for a file another tool made of the same tables.
+// A crafted schema or view that needs more ends in a message.
+constexpr struct {
+    int id;
+    int value;
+} untrustedLimits[] = {
+    {SQLITE_LIMIT_LENGTH, 1 << 16},         // a value, a row, a schema entry (343 bytes)
+    {SQLITE_LIMIT_SQL_LENGTH, 1 << 14},     // a statement, the schema's too (343 bytes)
+    {SQLITE_LIMIT_COLUMN, 100},             // columns of a table or view (20)
+    {SQLITE_LIMIT_EXPR_DEPTH, 10},          // (3)
+    {SQLITE_LIMIT_COMPOUND_SELECT, 3},      // (0)
+    {SQLITE_LIMIT_VDBE_OP, 1000},           // a statement's program (42 steps)
+    {SQLITE_LIMIT_FUNCTION_ARG, 8},         // (0)
+    {SQLITE_LIMIT_ATTACHED, 0},             // (0)
+    {SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 50}, // (0)
+    {SQLITE_LIMIT_VARIABLE_NUMBER, 1},      // (1)
+    {SQLITE_LIMIT_TRIGGER_DEPTH, 1},        // nothing is written (0)
+    {SQLITE_LIMIT_WORKER_THREADS, 0},       // (0)
+};
+
 } // namespace
+
+sqlite3* openSqlite(const QString& path, QString& error) {
+    // immutable=1: no locks, no journal; the file's bytes and times stay as they are.
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=ro&immutable=1";
+    sqlite3* db = nullptr;
+    // One thread uses the connection: no mutex around every call.
+    if (sqlite3_open_v2(uri.constData(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        error =
+            QStringLiteral("SQLite cannot open it (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    // Before the schema is read: it is read under these settings.
+    int on = 0;
+    int trusted = 1;
+    if (sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, &on) != SQLITE_OK || on != 1 ||
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trusted) != SQLITE_OK ||
+        trusted != 0) {
+        error = QStringLiteral("SQLite cannot open it (SQLite %1 lacks the defensive settings)")
+                    .arg(QString::fromUtf8(sqlite3_libversion()));
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    for (const auto& limit : untrustedLimits) {
+        sqlite3_limit(db, limit.id, limit.value);
+    }
+    // These read the schema when they can; a damaged one is named by the first statement.
+    sqlite3_exec(db, "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0", nullptr, nullptr,
+                 nullptr);
+    return db;
+}
 
 ReadResult readSqlite(const QString& path, const QStringList& tables) {
     ReadResult result;
@@ -124,14 +176,8 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         result.error = QStringLiteral("it is damaged or incomplete: %1").arg(cut);
         return result;
     }
-    // immutable=1: no locks, no journal; the file's bytes and times stay as they are.
-    const QByteArray uri = "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=ro&immutable=1";
-    Database db;
-    // One thread uses the connection: no mutex around every call.
-    if (sqlite3_open_v2(uri.constData(), db.out(),
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        result.error = QStringLiteral("SQLite cannot open it (%1)").arg(db.error());
+    const Database db(openSqlite(path, result.error));
+    if (db.get() == nullptr) {
         return result;
     }
     // Each page is read once, in a scan: a small page cache spares allocating and touching
@@ -139,7 +185,6 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
     sqlite3_exec(db.get(), "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     QDeadlineTimer deadline(timeLimitMs);
     sqlite3_progress_handler(db.get(), 1000, pastDeadline, &deadline);
-    sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, maxValueBytes);
     qint64 readBytes = 0;
     for (const QString& table : tables) {
         Statement exists(db.get(), "SELECT name FROM sqlite_schema WHERE type IN ('table', "

@@ -3,7 +3,7 @@
 set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-libsqlite3-dev mdbtools-dev libglib2.0-dev
+libsqlite3-dev mdbtools-dev libglib2.0-dev libseccomp-dev
 googletest libgtest-dev libbenchmark-dev
 fonts-liberation xvfb xauth
 clang libclang-rt-14-dev

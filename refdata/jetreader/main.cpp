@@ -10,6 +10,7 @@
 
 #include "number/number.h"
 #include "refdata/jetprotocol.h"
+#include "refdata/jetreader/confine.h"
 #include "refdata/jetreader/jetpages.h"
 
 // mdbtools.h opens its extern "C" block before including glib, which C++ cannot take.
@@ -571,6 +572,8 @@ int main(int argc, char** argv) {
     if (fd < 0 || fstat(fd, &status) != 0) {
         return finish(out, 'F', "it cannot be opened for reading");
     }
+    // Nothing of the file is parsed before the child gives up what a reader does not need.
+    jet::confine(argv[1], channel);
     const jet::FileHeader header = jet::readFileHeader(headOf(fd));
     if (header.pageSize == 0) {
         return finish(out, 'F', "it is not an Access 97-2003 (Jet) database");
@@ -599,6 +602,8 @@ int main(int argc, char** argv) {
         return finish(out, 'F', "libmdb cannot open it");
     }
     Reader reader(header, file);
+    // The file and its code page's converter are open: no more files from here on.
+    jet::forbidOpening();
     std::vector<std::uint32_t> pages;
     if (!reader.checkTable(2, pages)) {
         out.add('F', "it is damaged or incomplete: its table catalogue cannot be read (" +

@@ -61,6 +61,29 @@ TEST(JetChild, AReaderThatCannotStartIsNamed) {
         << read.error.toStdString();
 }
 
+// The real reader, turned by a library preloaded as code brought in by a crafted file: killed
+// by its filter, or refused and ending there, it is reported as any crash is, with nothing
+// of the file shown.
+TEST(JetChild, AnAttackTheConfinementStopsIsReportedAsACrash) {
+    const bool hadAsanOptions = qEnvironmentVariableIsSet("ASAN_OPTIONS");
+    const QByteArray asanOptions = qgetenv("ASAN_OPTIONS");
+    qputenv("LD_PRELOAD", KESTRIX_ATTACK_PRELOAD);
+    qputenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
+    for (const char* attack : {"execve", "create-file"}) {
+        SCOPED_TRACE(attack);
+        qputenv("KESTRIX_ATTACK", attack);
+        const ReadResult read =
+            readDatabase(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"), {"Box Wrench"});
+        EXPECT_EQ(read.error,
+                  QStringLiteral("the Jet reader stopped abnormally (the file may be damaged)"));
+        EXPECT_TRUE(read.tables.empty());
+        EXPECT_TRUE(read.failedTables.empty());
+    }
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("KESTRIX_ATTACK");
+    hadAsanOptions ? qputenv("ASAN_OPTIONS", asanOptions) : qunsetenv("ASAN_OPTIONS");
+}
+
 TEST(JetChild, TheInstalledReaderIsFoundBesideTheProgram) {
     EXPECT_TRUE(jetReaderPath().endsWith("/tolvane-kestrix-jet")) << jetReaderPath().toStdString();
 }
