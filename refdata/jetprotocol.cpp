@@ -73,6 +73,24 @@ std::string damagePayload(std::string_view table, std::string_view detail) {
     return out;
 }
 
+std::string unreadPayload(const UnreadCells& cells) {
+    std::string out = cells.table;
+    for (const std::string& field :
+         {cells.column, std::to_string(cells.type), std::to_string(cells.precision),
+          std::to_string(cells.scale), std::string(cells.typeUnread ? "T" : "C")}) {
+        out += '\0';
+        out += field;
+    }
+    out += '\0';
+    for (std::size_t i = 0; i < cells.rows.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        out += std::to_string(cells.rows[i]);
+    }
+    return out;
+}
+
 std::optional<std::string_view> TableRows::cell(std::size_t row, std::size_t column) const {
     if (row >= rowCount || column >= columns.size()) {
         return std::nullopt;
@@ -86,6 +104,45 @@ std::optional<std::string_view> TableRows::cell(std::size_t row, std::size_t col
 }
 
 namespace {
+
+template <typename T> bool readNumber(std::string_view text, T& into) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), into);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::optional<UnreadCells> parseUnread(std::string_view payload) {
+    std::vector<std::string_view> fields;
+    for (std::size_t at = 0;;) {
+        const auto split = payload.find('\0', at);
+        fields.push_back(payload.substr(at, split - at));
+        if (split == std::string_view::npos) {
+            break;
+        }
+        at = split + 1;
+    }
+    UnreadCells cells;
+    if (fields.size() != 7 || !readNumber(fields[2], cells.type) ||
+        !readNumber(fields[3], cells.precision) || !readNumber(fields[4], cells.scale) ||
+        (fields[5] != "T" && fields[5] != "C") || fields[6].empty()) {
+        return std::nullopt;
+    }
+    cells.table = std::string(fields[0]);
+    cells.column = std::string(fields[1]);
+    cells.typeUnread = fields[5] == "T";
+    for (std::string_view rest = fields[6];;) {
+        const auto comma = rest.find(',');
+        std::size_t row = 0;
+        if (!readNumber(rest.substr(0, comma), row) || row == 0) {
+            return std::nullopt;
+        }
+        cells.rows.push_back(row);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+    return cells;
+}
 
 struct Record {
     char tag;
@@ -160,6 +217,14 @@ std::optional<Decoded> decode(std::string_view stream) {
             }
             out.damaged.push_back({std::string(rec->payload.substr(0, split)),
                                    std::string(rec->payload.substr(split + 1))});
+            break;
+        }
+        case 'U': {
+            auto cells = parseUnread(rec->payload);
+            if (!cells) {
+                return std::nullopt;
+            }
+            out.unread.push_back(std::move(*cells));
             break;
         }
         case 'W':

@@ -222,6 +222,18 @@ ReadResult readJet(const QString& path, const QStringList& tables, const ReadOpt
             result.failedTables.push_back({*requested, QString::fromStdString(damaged.detail)});
         }
     }
+    for (const auto& unread : decoded->unread) {
+        const QString name = QString::fromStdString(unread.table);
+        const auto requested = std::find_if(tables.begin(), tables.end(), [&](const QString& t) {
+            return t.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (requested != tables.end()) {
+            result.unreadCells.push_back(
+                {*requested, QString::fromStdString(unread.column), unread.type, unread.precision,
+                 unread.scale, unread.typeUnread,
+                 std::vector<long long>(unread.rows.begin(), unread.rows.end())});
+        }
+    }
     result.damage = QString::fromStdString(decoded->fileDamage);
     return result;
 }

@@ -31,6 +31,23 @@ struct TableFailure {
     friend bool operator==(const TableFailure&, const TableFailure&) = default;
 };
 
+// The cells of a column of a table that was read that hold a value the reader could not turn
+// into text: they read as NULL. The column's type is one the reader does not read (OLE Object,
+// Binary, a type it does not know), or the cells are not values of their type.
+// Jet's number for binary data, the type an SQLite BLOB is named by.
+inline constexpr unsigned kBinaryType = 9;
+
+struct UnreadCells {
+    QString table;
+    QString column;
+    unsigned jetType = 0; // Jet's number of the type (kBinaryType for an SQLite BLOB)
+    unsigned precision = 0;
+    unsigned scale = 0;
+    bool typeUnread = false;
+    std::vector<long long> rows; // from 1
+    friend bool operator==(const UnreadCells&, const UnreadCells&) = default;
+};
+
 struct ReadResult {
     // What is wrong with the file as a whole ("it is not a database ..."); empty when it was read.
     QString error;
@@ -41,6 +58,8 @@ struct ReadResult {
     // Requested tables the file has but that are damaged or lie partly past its end, in request
     // order. A table is in exactly one of `tables`, `missingTables` and `failedTables`.
     std::vector<TableFailure> failedTables;
+    // Cells of the tables read that hold values the reader could not turn into text.
+    std::vector<UnreadCells> unreadCells;
     // What is wrong with the file although tables could be read ("its length ... it was cut
     // short"); empty when nothing is.
     QString damage;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <unordered_map>
@@ -242,6 +243,27 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
                 Problem p = problem(ProblemKind::ColumnMissing);
                 p.table = spec.table;
                 p.column = column.toStdString();
+                data->problems_.push_back(std::move(p));
+            }
+            // Values the reader could not turn into text, in the columns the program shows:
+            // they show empty, and say why.
+            for (const UnreadCells& unread : read.unreadCells) {
+                if (unread.table != table)
+                    continue;
+                const auto shown = std::find_if(
+                    records.columns.begin(), records.columns.end(), [&](const QString& c) {
+                        return c.compare(unread.column, Qt::CaseInsensitive) == 0;
+                    });
+                if (shown == records.columns.end())
+                    continue;
+                Problem p =
+                    problem(unread.typeUnread ? ProblemKind::TypeUnread : ProblemKind::CellsUnread);
+                p.table = spec.table;
+                p.column = shown->toStdString();
+                p.jetType = unread.jetType;
+                p.precision = unread.precision;
+                p.scale = unread.scale;
+                p.cellRows = unread.rows;
                 data->problems_.push_back(std::move(p));
             }
         } else {

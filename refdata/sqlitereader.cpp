@@ -7,7 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace tk::refdata::detail {
 namespace {
@@ -50,8 +52,9 @@ QByteArray quotedIdentifier(const QString& name) {
 }
 
 // Appends the cell's display text to the record set's current row; returns the value's size
-// in bytes as SQLite gives it.
-int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
+// in bytes as SQLite gives it. A BLOB, which no text box can show, is appended as NULL with
+// `blob` set.
+int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column, bool& blob) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER: {
         char digits[24];
@@ -69,7 +72,11 @@ int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
         records.appendUtf8(std::string_view(text, std::size_t(bytes)));
         return bytes;
     }
-    default: // NULL, and BLOBs, which no text box can show
+    case SQLITE_BLOB:
+        blob = true;
+        records.appendNull();
+        break;
+    default:
         records.appendNull();
         break;
     }
@@ -168,12 +175,18 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         for (int c = 0; c < columns; ++c) {
             records.columns << QString::fromUtf8(sqlite3_column_name(select.get(), c));
         }
+        // The rows of each column that hold a BLOB: shown empty, never in silence.
+        std::vector<std::vector<long long>> blobRows(std::size_t(std::max(columns, 0)));
         int rc;
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
             records.appendRow();
             for (int c = 0; c < columns; ++c) {
                 // The cell's text and its bookkeeping.
-                readBytes += appendCell(records, select.get(), c) + qint64(sizeof(Cell));
+                bool blob = false;
+                readBytes += appendCell(records, select.get(), c, blob) + qint64(sizeof(Cell));
+                if (blob) {
+                    blobRows[std::size_t(c)].push_back(records.rowCount());
+                }
             }
             if (readBytes > maxReadBytes) {
                 result.error = QStringLiteral("it holds more than %1 MiB of values (the file may "
@@ -198,6 +211,12 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
             result.error =
                 QStringLiteral("table \"%1\" cannot be read (%2)").arg(table, db.error());
             return result;
+        }
+        for (int c = 0; c < columns; ++c) {
+            if (!blobRows[std::size_t(c)].empty()) {
+                result.unreadCells.push_back({table, records.columns[c], kBinaryType, 0, 0, true,
+                                              std::move(blobRows[std::size_t(c)])});
+            }
         }
         result.tables.emplace(table, std::move(records));
     }

@@ -3,6 +3,8 @@
 #include "refdata/core/catalogue.h"
 #include "refdata/core/selection.h"
 
+#include <algorithm>
+
 namespace tk::refdata {
 
 namespace {
@@ -55,6 +57,59 @@ std::string damageReport(const Problem& p) {
         text += quoted(p.failedTables[i].table) + " (" + p.failedTables[i].detail + ")";
     }
     return text + ".";
+}
+
+// A column's type as Access names it.
+std::string typeName(const Problem& p) {
+    switch (p.jetType) {
+    case 1:
+        return "Yes/No";
+    case 2:
+        return "Byte";
+    case 3:
+        return "Integer";
+    case 4:
+        return "Long Integer";
+    case 5:
+        return "Currency";
+    case 6:
+        return "Single";
+    case 7:
+        return "Double";
+    case 8:
+        return "Date/Time";
+    case 9:
+        return "Binary";
+    case 10:
+        return "Text";
+    case 11:
+        return "OLE Object";
+    case 12:
+        return "Memo";
+    case 15:
+        return "Replication ID";
+    case 16:
+        return "Decimal(" + std::to_string(p.precision) + "," + std::to_string(p.scale) + ")";
+    case 18:
+        return "Attachment or multi-valued";
+    default:
+        return "type number " + std::to_string(p.jetType);
+    }
+}
+
+// "row 3", "rows 3 and 7", "rows 1, 2, 3, 4, 5 and 12 more".
+std::string rowList(const std::vector<long long>& rows) {
+    constexpr std::size_t shown = 5;
+    std::string out = rows.size() == 1 ? "row " : "rows ";
+    const std::size_t listed = rows.size() > shown + 1 ? shown : rows.size();
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (i > 0)
+            out += i + 1 == listed && listed == rows.size() ? " and " : ", ";
+        out += std::to_string(rows[i]);
+    }
+    if (listed < rows.size())
+        out += " and " + std::to_string(rows.size() - listed) + " more";
+    return out;
 }
 
 bool names(const Problem& p, std::string_view table) {
@@ -114,6 +169,20 @@ std::string describe(const Problem& p) {
         return "The table " + quoted(p.table) + " of the " + database(p) + " has no row " +
                std::to_string(p.row) + " (it holds " + std::to_string(p.rows) +
                " rows); its fields stay empty.";
+    case ProblemKind::TypeUnread: {
+        const bool one = p.cellRows.size() == 1;
+        return "The column " + quoted(p.column) + " of the table " + quoted(p.table) + " of the " +
+               database(p) + " is of a type the program cannot show (" + typeName(p) + "); its " +
+               (one ? "value in " : "values in ") + rowList(p.cellRows) +
+               (one ? " stays empty." : " stay empty.");
+    }
+    case ProblemKind::CellsUnread: {
+        const bool one = p.cellRows.size() == 1;
+        return "The column " + quoted(p.column) + " (" + typeName(p) + ") of the table " +
+               quoted(p.table) + " of the " + database(p) + " holds " +
+               (one ? "a value" : "values") + " the program cannot read in " + rowList(p.cellRows) +
+               (one ? "; it stays empty." : "; they stay empty.");
+    }
     case ProblemKind::Overflow:
         return "Overflow: item " + std::to_string(p.row) + " of the size list of table " +
                quoted(p.table) + " has no row number (the row number would pass " +
@@ -135,13 +204,18 @@ std::string startupReport(std::span<const Problem> problems) {
 }
 
 const Problem* problemFor(std::span<const Problem> problems, std::string_view table,
-                          std::string_view column, bool tableRead) {
+                          std::string_view column, bool tableRead, long long row) {
     for (const Problem& p : problems) {
         if (!names(p, table))
             continue;
-        if (!tableRead && p.kind != ProblemKind::NoRow && p.kind != ProblemKind::Overflow)
+        const bool unread = p.kind == ProblemKind::TypeUnread || p.kind == ProblemKind::CellsUnread;
+        if (!tableRead && p.kind != ProblemKind::NoRow && p.kind != ProblemKind::Overflow &&
+            !unread)
             return &p;
         if (tableRead && p.kind == ProblemKind::ColumnMissing && p.column == column)
+            return &p;
+        if (tableRead && unread && p.column == column &&
+            std::find(p.cellRows.begin(), p.cellRows.end(), row) != p.cellRows.end())
             return &p;
     }
     return !tableRead && !problems.empty() ? &problems.front() : nullptr;

@@ -22,6 +22,10 @@ enum class ProblemKind {
     ColumnMissing, // `table` lacks `column`
     NoRow,         // a move to `row` of `table`, which holds `rows` rows
     Overflow,      // list index `row` of `table`'s size list has no 16-bit row number
+    TypeUnread,    // `table`'s `column` is of a type the program does not read (`jetType`): its
+                   // values in `cellRows` show empty
+    CellsUnread,   // the values of `table`'s `column` in `cellRows` are not values of its type
+                   // (`jetType`, `precision`, `scale`) and show empty
 };
 
 // Where a copy of the database that came with the program lies, for the hint in a message.
@@ -55,6 +59,12 @@ struct Problem {
     // the tables that could not be read.
     std::string damage;
     std::vector<FailedTable> failedTables;
+    // A column's type as Jet numbers it, for TypeUnread and CellsUnread, and the rows (from 1)
+    // whose values could not be read.
+    unsigned jetType = 0;
+    unsigned precision = 0;
+    unsigned scale = 0;
+    std::vector<long long> cellRows;
 
     bool operator==(const Problem&) const = default;
 };
@@ -68,8 +78,8 @@ std::string startupReport(std::span<const Problem> problems);
 
 // The problem a blank field of `table`'s `column` is about, or nullptr: when the table could
 // not be read, the first problem naming the table, else the first of all; when it was read,
-// the problem of its missing column.
+// the problem of its missing column, or of its value in `row` (from 1) that could not be read.
 const Problem* problemFor(std::span<const Problem> problems, std::string_view table,
-                          std::string_view column, bool tableRead);
+                          std::string_view column, bool tableRead, long long row = 0);
 
 } // namespace tk::refdata

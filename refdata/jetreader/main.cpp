@@ -278,6 +278,9 @@ public:
         if (columns.empty()) {
             return true;
         }
+        // The rows of each column whose value could not be turned into text: no cell is
+        // left blank without a word.
+        std::vector<std::vector<std::size_t>> unreadRows(columns.size());
         const auto owner = std::uint32_t(table->entry->table_pg);
         std::vector<unsigned char> page;
         std::vector<unsigned char> target;
@@ -326,7 +329,8 @@ public:
                 }
                 out.add('R');
                 for (std::size_t c = 0; c < columns.size(); ++c) {
-                    const auto text = cellText(*in, columns[c], (*cells)[c], where);
+                    bool unread = false;
+                    const auto text = cellText(*in, columns[c], (*cells)[c], where, unread);
                     if (!damage_.empty()) {
                         return false;
                     }
@@ -335,10 +339,23 @@ public:
                     } else {
                         out.add('N');
                     }
+                    if (unread) {
+                        unreadRows[c].push_back(rows);
+                    }
                 }
                 if (out.full()) {
                     return false;
                 }
+            }
+        }
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (!unreadRows[c].empty()) {
+                const MdbColumn* col = columns[c];
+                const bool decimal = col->col_type == MDB_NUMERIC;
+                out.add('U',
+                        jet::unreadPayload({table->name, col->name, unsigned(col->col_type),
+                                            decimal ? precision(col) : 0, decimal ? scale(col) : 0,
+                                            !typeRead(col->col_type), unreadRows[c]}));
             }
         }
         return true;
@@ -466,9 +483,39 @@ private:
         return jet3_ ? codePage_.toUtf8(bytes) : jet::jet4Text(bytes);
     }
 
+    // A Decimal's precision and scale: the column definition's bytes 11 and 12, which libmdb
+    // reads into col_scale and col_prec, the other way round.
+    static unsigned precision(const MdbColumn* col) {
+        return unsigned(std::max(col->col_scale, 0));
+    }
+    static unsigned scale(const MdbColumn* col) { return unsigned(std::max(col->col_prec, 0)); }
+
+    // Whether the reader turns a column's values into text at all.
+    static bool typeRead(int type) {
+        switch (type) {
+        case MDB_BOOL:
+        case MDB_BYTE:
+        case MDB_INT:
+        case MDB_LONGINT:
+        case MDB_MONEY:
+        case MDB_FLOAT:
+        case MDB_DOUBLE:
+        case MDB_DATETIME:
+        case MDB_TEXT:
+        case MDB_MEMO:
+        case MDB_REPID:
+        case MDB_NUMERIC:
+            return true;
+        default:
+            return false; // binary, OLE and what Access after 2003 added: no text to show
+        }
+    }
+
+    // The cell's text; nullopt for a NULL, and (with `unread` set) for a value the reader cannot
+    // turn into text.
     std::optional<std::string> cellText(const std::vector<unsigned char>& page,
                                         const MdbColumn* col, const jet::CellSpan& cell,
-                                        const std::string& row) {
+                                        const std::string& row, bool& unread) {
         // A Boolean is held in the null mask itself: a clear bit is False.
         if (col->col_type == MDB_BOOL) {
             return std::string(cell.null ? "False" : "True");
@@ -478,7 +525,10 @@ private:
         }
         const jet::Bytes bytes = jet::Bytes(page).subspan(cell.start, cell.size);
         const unsigned char* p = bytes.data();
-        const auto need = [&](std::size_t n) { return bytes.size() >= n; };
+        const auto need = [&](std::size_t n) {
+            unread = bytes.size() < n;
+            return !unread;
+        };
         switch (col->col_type) {
         case MDB_BYTE:
             return need(1) ? std::optional(std::to_string(p[0])) : std::nullopt;
@@ -512,8 +562,21 @@ private:
                 return jet::dateText(days).value_or(numberToText(days));
             }
             return std::nullopt;
+        case MDB_REPID:
+            if (need(16)) {
+                return jet::guidText(bytes.first(16));
+            }
+            return std::nullopt;
+        case MDB_NUMERIC:
+            if (need(17)) {
+                auto value = jet::decimalText(bytes.first(17), precision(col), scale(col));
+                unread = !value;
+                return value;
+            }
+            return std::nullopt;
         default:
-            return std::nullopt; // binary, OLE and the like: nothing to show in a text box
+            unread = true;
+            return std::nullopt;
         }
     }
 

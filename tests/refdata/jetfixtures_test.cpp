@@ -48,6 +48,18 @@ TEST(JetFixtures, EveryTableReadsAsAccessShowsItOrIsNamedAsDamaged) {
         EXPECT_EQ(read.missingTables, QStringList());
         EXPECT_EQ(read.damage, QString());
         std::vector<TableFailure> damaged;
+        // Every value the program cannot show is named: its table, column and rows.
+        std::vector<std::pair<QString, std::vector<long long>>> unread;
+        std::vector<std::pair<QString, std::vector<long long>>> expectedUnread;
+        for (const UnreadCells& cells : read.unreadCells) {
+            unread.emplace_back(cells.table + '.' + cells.column, cells.rows);
+        }
+        for (const auto& table : *manifest) {
+            for (const auto& [column, rows] : table.unread) {
+                expectedUnread.emplace_back(table.name + '.' + column, rows);
+            }
+        }
+        EXPECT_EQ(unread, expectedUnread);
         for (const auto& table : *manifest) {
             SCOPED_TRACE(table.name.toStdString());
             if (!table.damaged.isEmpty()) {

@@ -198,6 +198,25 @@ TEST(Problems, WordedForEveryKind) {
     Problem overflow = problem(ProblemKind::Overflow);
     overflow.table = "SocketDrive375";
     overflow.row = 32767;
+    Problem ole = problem(ProblemKind::TypeUnread);
+    ole.table = "Decimal Equivlents";
+    ole.column = "Picture";
+    ole.jetType = 11;
+    ole.cellRows = {4};
+    Problem unknown = ole;
+    unknown.column = "Strange";
+    unknown.jetType = 17;
+    unknown.cellRows = {1, 2, 3, 4, 5, 6, 9, 12};
+    Problem decimal = problem(ProblemKind::CellsUnread);
+    decimal.table = "Box Wrench";
+    decimal.column = "A";
+    decimal.jetType = 16;
+    decimal.precision = 18;
+    decimal.scale = 2;
+    decimal.cellRows = {3, 7};
+    Problem guid = decimal;
+    guid.jetType = 15;
+    guid.cellRows = {2, 5, 6, 7, 8, 9};
     const struct {
         const char* name;
         Problem problem;
@@ -264,6 +283,22 @@ TEST(Problems, WordedForEveryKind) {
         {"overflow", overflow,
          "Overflow: item 32767 of the size list of table \"SocketDrive375\" has no row number "
          "(the row number would pass 32767); nothing was moved."},
+        {"a type not read, one value", ole,
+         "The column \"Picture\" of the table \"Decimal Equivlents\" of the reference database "
+         "\"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is of a type the program cannot "
+         "show (OLE Object); its value in row 4 stays empty."},
+        {"a type no one knows, many values", unknown,
+         "The column \"Strange\" of the table \"Decimal Equivlents\" of the reference database "
+         "\"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is of a type the program cannot "
+         "show (type number 17); its values in rows 1, 2, 3, 4, 5 and 3 more stay empty."},
+        {"Decimals that are not", decimal,
+         "The column \"A\" (Decimal(18,2)) of the table \"Box Wrench\" of the reference "
+         "database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" holds values the "
+         "program cannot read in rows 3 and 7; they stay empty."},
+        {"six cells, all listed", guid,
+         "The column \"A\" (Replication ID) of the table \"Box Wrench\" of the reference "
+         "database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" holds values the "
+         "program cannot read in rows 2, 5, 6, 7, 8 and 9; they stay empty."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,6 +332,17 @@ TEST(Problems, TheOneABlankFieldIsAbout) {
     const std::vector<Problem> whole{file};
     EXPECT_EQ(problemFor(whole, "Box Wrench", "C", false), &whole[0]);
     EXPECT_EQ(problemFor({}, "Box Wrench", "C", false), nullptr);
+    // A value that could not be read: the cells of its rows, not the column's true NULLs.
+    Problem unread = problem(ProblemKind::CellsUnread);
+    unread.table = "Box Wrench";
+    unread.column = "D";
+    unread.jetType = 16;
+    unread.cellRows = {2, 9};
+    const std::vector<Problem> cells{unread, column};
+    EXPECT_EQ(problemFor(cells, "Box Wrench", "D", true, 9), &cells[0]);
+    EXPECT_EQ(problemFor(cells, "Box Wrench", "D", true, 3), nullptr);
+    EXPECT_EQ(problemFor(cells, "Box Wrench", "D", true), nullptr);
+    EXPECT_EQ(problemFor(cells, "Box Wrench", "C", true, 2), &cells[1]);
 }
 
 TEST(BlankNote, WordedForEveryReason) {
@@ -306,6 +352,11 @@ TEST(BlankNote, WordedForEveryReason) {
     Problem column = problem(ProblemKind::ColumnMissing);
     column.table = "Box Wrench";
     column.column = "C";
+    Problem ole = problem(ProblemKind::TypeUnread);
+    ole.table = "Box Wrench";
+    ole.column = "Picture";
+    ole.jetType = 11;
+    ole.cellRows = {2};
     const struct {
         const char* name;
         BlankCell cell;
@@ -337,6 +388,12 @@ TEST(BlankNote, WordedForEveryReason) {
          "No value: the database lacks this column.\nThe table \"Box Wrench\" of the reference "
          "database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" has no column \"C\"; its "
          "fields stay empty."},
+        {"a value the program cannot read",
+         {true, true, &ole, 2, "not defined: x", ""},
+         "No value shown: the program cannot read the value the database holds here.\nThe column "
+         "\"Picture\" of the table \"Box Wrench\" of the reference database "
+         "\"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is of a type the program cannot "
+         "show (OLE Object); its value in row 2 stays empty."},
         {"missing table",
          {false, true, &table, 0, "", ""},
          "No value: this table could not be read.\nThe table \"SocketDrive750\" is missing from "
