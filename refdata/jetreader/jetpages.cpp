@@ -169,18 +169,15 @@ std::optional<std::vector<CellSpan>> crackRow(Bytes page, std::size_t start, std
     };
 
     // Where the fixed data of the columns the row has ends.
-    std::size_t fixedEnd = countSize;
-    bool variableInRow = false;
-    for (const ColumnLayout& column : columns) {
-        if (!inRow(column.number)) {
-            continue;
+    const auto fixedEnd = [&] {
+        std::size_t end = countSize;
+        for (const ColumnLayout& column : columns) {
+            if (column.fixed && inRow(column.number)) {
+                end = std::max(end, countSize + column.fixedOffset + column.size);
+            }
         }
-        if (column.fixed) {
-            fixedEnd = std::max(fixedEnd, countSize + column.fixedOffset + column.size);
-        } else {
-            variableInRow = true;
-        }
-    }
+        return end;
+    };
 
     // The variable cells' offsets from the row's start, the end of the last one appended; false
     // when the row holds no such table. `strict`: the table must also leave room for the fixed
@@ -226,7 +223,8 @@ std::optional<std::vector<CellSpan>> crackRow(Bytes page, std::size_t start, std
             dataEnd = maskAt - 2 - 2 * (varCount + 1);
         }
         if (strict) {
-            if (dataEnd < fixedEnd || offsets.front() < fixedEnd || offsets.back() > dataEnd) {
+            const std::size_t fixedData = fixedEnd();
+            if (dataEnd < fixedData || offsets.front() < fixedData || offsets.back() > dataEnd) {
                 return false;
             }
             for (std::size_t i = 1; i < offsets.size(); ++i) {
@@ -238,6 +236,10 @@ std::optional<std::vector<CellSpan>> crackRow(Bytes page, std::size_t start, std
         return true;
     };
     if (tableHasVariableColumns) {
+        const bool variableInRow =
+            std::any_of(columns.begin(), columns.end(), [&](const ColumnLayout& column) {
+                return !column.fixed && inRow(column.number);
+            });
         // A row written before the table's first variable column was added (or after the last
         // was deleted) ends with its fixed data and null mask, with no table of offsets. Only a
         // row none of whose columns is variable can be one; it is taken for one when its bytes
