@@ -66,10 +66,27 @@ void appendRecord(std::string& out, char tag, std::string_view payload) {
     out.append(payload);
 }
 
-std::string damagePayload(std::string_view table, std::string_view detail) {
+std::string faultPayload(const Fault& fault) {
+    std::string out;
+    for (const long long n :
+         {static_cast<long long>(fault.kind), static_cast<long long>(fault.subject), fault.row,
+          fault.page, fault.pageRow, fault.number, fault.number2, fault.pages, fault.pageSize,
+          static_cast<long long>(fault.inCatalogue)}) {
+        out += std::to_string(n);
+        out += '\0';
+    }
+    out += fault.column;
+    out += '\0';
+    out += fault.name;
+    out += '\0';
+    out += fault.text;
+    return out;
+}
+
+std::string damagePayload(std::string_view table, const Fault& detail) {
     std::string out(table);
     out += '\0';
-    out += detail;
+    out += faultPayload(detail);
     return out;
 }
 
@@ -110,7 +127,7 @@ template <typename T> bool readNumber(std::string_view text, T& into) {
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-std::optional<UnreadCells> parseUnread(std::string_view payload) {
+std::vector<std::string_view> fieldsOf(std::string_view payload) {
     std::vector<std::string_view> fields;
     for (std::size_t at = 0;;) {
         const auto split = payload.find('\0', at);
@@ -120,6 +137,47 @@ std::optional<UnreadCells> parseUnread(std::string_view payload) {
         }
         at = split + 1;
     }
+    return fields;
+}
+
+constexpr long long lastKind = static_cast<long long>(FaultKind::CutShort);
+constexpr long long lastSubject = static_cast<long long>(FaultSubject::Memo);
+
+// nullopt unless every field is there and in range; the kind None only for an empty payload's
+// absence, never sent.
+std::optional<Fault> parseFault(std::string_view payload) {
+    const auto fields = fieldsOf(payload);
+    if (fields.size() != 13) {
+        return std::nullopt;
+    }
+    long long n[10] = {};
+    for (std::size_t i = 0; i < 10; ++i) {
+        if (!readNumber(fields[i], n[i]) || n[i] < 0) {
+            return std::nullopt;
+        }
+    }
+    if (n[0] < 1 || n[0] > lastKind || n[1] > lastSubject || n[9] > 1) {
+        return std::nullopt;
+    }
+    Fault fault;
+    fault.kind = static_cast<FaultKind>(n[0]);
+    fault.subject = static_cast<FaultSubject>(n[1]);
+    fault.row = n[2];
+    fault.page = n[3];
+    fault.pageRow = n[4];
+    fault.number = n[5];
+    fault.number2 = n[6];
+    fault.pages = n[7];
+    fault.pageSize = n[8];
+    fault.inCatalogue = n[9] == 1;
+    fault.column = std::string(fields[10]);
+    fault.name = std::string(fields[11]);
+    fault.text = std::string(fields[12]);
+    return fault;
+}
+
+std::optional<UnreadCells> parseUnread(std::string_view payload) {
+    const auto fields = fieldsOf(payload);
     UnreadCells cells;
     if (fields.size() != 7 || !readNumber(fields[2], cells.type) ||
         !readNumber(fields[3], cells.precision) || !readNumber(fields[4], cells.scale) ||
@@ -204,9 +262,14 @@ std::optional<Decoded> decode(std::string_view stream) {
                 return std::nullopt;
             }
             return out;
-        case 'F':
-            out.fatal = std::string(rec->payload);
+        case 'F': {
+            auto fault = parseFault(rec->payload);
+            if (!fault) {
+                return std::nullopt;
+            }
+            out.fatal = std::move(*fault);
             break;
+        }
         case 'M':
             out.missing.emplace_back(rec->payload);
             break;
@@ -215,8 +278,11 @@ std::optional<Decoded> decode(std::string_view stream) {
             if (split == std::string_view::npos) {
                 return std::nullopt;
             }
-            out.damaged.push_back({std::string(rec->payload.substr(0, split)),
-                                   std::string(rec->payload.substr(split + 1))});
+            auto fault = parseFault(rec->payload.substr(split + 1));
+            if (!fault) {
+                return std::nullopt;
+            }
+            out.damaged.push_back({std::string(rec->payload.substr(0, split)), std::move(*fault)});
             break;
         }
         case 'U': {
@@ -227,9 +293,14 @@ std::optional<Decoded> decode(std::string_view stream) {
             out.unread.push_back(std::move(*cells));
             break;
         }
-        case 'W':
-            out.fileDamage = std::string(rec->payload);
+        case 'W': {
+            auto fault = parseFault(rec->payload);
+            if (!fault) {
+                return std::nullopt;
+            }
+            out.fileDamage = std::move(*fault);
             break;
+        }
         case 'T': {
             TableRows table;
             table.name = std::string(rec->payload);

@@ -2,6 +2,7 @@
 // Reading whole tables from a reference database file, SQLite 3 or Jet (Access 97-2003 .mdb),
 // read-only.
 
+#include "refdata/core/fault.h"
 #include "refdata/recordset.h"
 
 #include <QString>
@@ -27,7 +28,7 @@ struct ReadOptions {
 // A table the file has but that could not be read whole: it is not in `tables`.
 struct TableFailure {
     QString table;
-    QString detail; // "its data page 70 lies past the end of the file"
+    Fault detail; // worded "its data page 70 lies past the end of the file"
     friend bool operator==(const TableFailure&, const TableFailure&) = default;
 };
 
@@ -49,8 +50,9 @@ struct UnreadCells {
 };
 
 struct ReadResult {
-    // What is wrong with the file as a whole ("it is not a database ..."); empty when it was read.
-    QString error;
+    // What is wrong with the file as a whole (worded "it is not a database ..."); empty when it
+    // was read.
+    Fault error;
     // The requested tables that exist, every column, every row, by table name.
     std::map<QString, RecordSet> tables;
     // Requested tables the file lacks, in request order.
@@ -60,9 +62,9 @@ struct ReadResult {
     std::vector<TableFailure> failedTables;
     // Cells of the tables read that hold values the reader could not turn into text.
     std::vector<UnreadCells> unreadCells;
-    // What is wrong with the file although tables could be read ("its length ... it was cut
-    // short"); empty when nothing is.
-    QString damage;
+    // What is wrong with the file although tables could be read (worded "its length ... it was
+    // cut short"); empty when nothing is.
+    Fault damage;
 };
 
 // Reads the named tables whole, then closes the file. Never writes to it.

@@ -96,13 +96,17 @@ int pastDeadline(void* deadline) {
 // A file shorter than the size its header gives (when the header's size is valid: its change
 // counter equals its version-valid-for number) was cut short; SQLite itself only calls such a
 // file malformed. Empty when the file is as long as it says.
-QString cutShort(const QString& path) {
+Fault cutShort(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray head = file.read(100);
-    if (head.size() < 100)
-        return QStringLiteral("its %1 bytes are too few even for its header").arg(head.size());
+    if (head.size() < 100) {
+        Fault fault;
+        fault.kind = FaultKind::SqliteHeaderShort;
+        fault.number = head.size();
+        return fault;
+    }
     const auto byte = [&](int at) { return quint32(static_cast<unsigned char>(head[at])); };
     const auto big32 = [&](int at) {
         return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
@@ -115,20 +119,29 @@ QString cutShort(const QString& path) {
         return {};
     if (file.size() >= pages * bytesPerPage)
         return {};
-    return QStringLiteral("it was cut short: it holds %1 bytes, and its header says %2 (%3 pages "
-                          "of %4 bytes)")
-        .arg(file.size())
-        .arg(pages * bytesPerPage)
-        .arg(pages)
-        .arg(bytesPerPage);
+    Fault fault;
+    fault.kind = FaultKind::SqliteCutShort;
+    fault.number = file.size();
+    fault.number2 = pages * bytesPerPage;
+    fault.pages = pages;
+    fault.pageSize = bytesPerPage;
+    return fault;
+}
+
+Fault sqliteFault(FaultKind kind, const Database& db, const QString& table = {}) {
+    Fault fault;
+    fault.kind = kind;
+    fault.name = table.toStdString();
+    fault.text = db.error().toStdString();
+    return fault;
 }
 
 } // namespace
 
 ReadResult readSqlite(const QString& path, const QStringList& tables) {
     ReadResult result;
-    if (const QString cut = cutShort(path); !cut.isEmpty()) {
-        result.error = QStringLiteral("it is damaged or incomplete: %1").arg(cut);
+    if (Fault cut = cutShort(path); !cut.empty()) {
+        result.error = std::move(cut);
         return result;
     }
     // immutable=1: no locks, no journal; the file's bytes and times stay as they are.
@@ -138,7 +151,7 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
     if (sqlite3_open_v2(uri.constData(), db.out(),
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
-        result.error = QStringLiteral("SQLite cannot open it (%1)").arg(db.error());
+        result.error = sqliteFault(FaultKind::SqliteCannotOpen, db);
         return result;
     }
     // Each page is read once, in a scan: a small page cache spares allocating and touching
@@ -152,8 +165,7 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         Statement exists(db.get(), "SELECT name FROM sqlite_schema WHERE type IN ('table', "
                                    "'view') AND name = ?1 COLLATE NOCASE");
         if (!exists.ok()) {
-            result.error =
-                QStringLiteral("it is damaged or not an SQLite database (%1)").arg(db.error());
+            result.error = sqliteFault(FaultKind::SqliteNotDatabase, db);
             return result;
         }
         const QByteArray name = table.toUtf8();
@@ -166,8 +178,7 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         // in rowid order, which is the order they were inserted in.
         Statement select(db.get(), "SELECT * FROM " + quotedIdentifier(table));
         if (!select.ok()) {
-            result.error =
-                QStringLiteral("table \"%1\" cannot be read (%2)").arg(table, db.error());
+            result.error = sqliteFault(FaultKind::SqliteTable, db, table);
             return result;
         }
         RecordSet records;
@@ -189,27 +200,24 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
                 }
             }
             if (readBytes > maxReadBytes) {
-                result.error = QStringLiteral("it holds more than %1 MiB of values (the file may "
-                                              "be damaged)")
-                                   .arg(maxReadBytes >> 20);
+                result.error.kind = FaultKind::TooMuchData;
+                result.error.number = maxReadBytes >> 20;
                 return result;
             }
         }
         if (rc == SQLITE_INTERRUPT) {
-            result.error = QStringLiteral("reading table \"%1\" took more than %2 seconds (the "
-                                          "file may be damaged)")
-                               .arg(table)
-                               .arg(timeLimitMs / 1000);
+            result.error.kind = FaultKind::SqliteTimeout;
+            result.error.name = table.toStdString();
+            result.error.number = timeLimitMs / 1000;
             return result;
         }
         if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_IOERR) {
             // A damaged table is named, never shown in part; the others may still be whole.
-            result.failedTables.push_back({table, QStringLiteral("SQLite: %1").arg(db.error())});
+            result.failedTables.push_back({table, sqliteFault(FaultKind::SqliteTableDamaged, db)});
             continue;
         }
         if (rc != SQLITE_DONE) {
-            result.error =
-                QStringLiteral("table \"%1\" cannot be read (%2)").arg(table, db.error());
+            result.error = sqliteFault(FaultKind::SqliteTable, db, table);
             return result;
         }
         for (int c = 0; c < columns; ++c) {

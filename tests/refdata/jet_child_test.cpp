@@ -2,6 +2,7 @@
 // becomes a message; the record stream is checked before it is trusted.
 
 #include "fixturetables.h"
+#include "refdata/core/problem.h"
 #include "refdata/jetprotocol.h"
 #include "refdata/reader.h"
 
@@ -18,18 +19,23 @@ namespace {
 struct ChildCase {
     const char* name;
     const char* script; // body of a /bin/sh script standing in for the reader
+    FaultKind kind;
     const char* error;
 };
 
 TEST(JetChild, EveryFailureOfTheReaderBecomesAMessage) {
     const ChildCase cases[] = {
-        {"hangs", "exec sleep 30",
+        {"hangs", "exec sleep 30", FaultKind::JetReaderTimeout,
          "the Jet reader did not finish within 1.5 seconds (the file may be damaged)"},
-        {"crashes", "kill -SEGV $$", "the Jet reader stopped abnormally (the file may be damaged)"},
-        {"fails", "exit 3", "the Jet reader stopped abnormally (the file may be damaged)"},
-        {"writes garbage", "echo garbage", "the Jet reader's output is incomplete or malformed"},
-        {"writes nothing", "exit 0", "the Jet reader's output is incomplete or malformed"},
-        {"writes too much", "exec yes",
+        {"crashes", "kill -SEGV $$", FaultKind::JetReaderCrashed,
+         "the Jet reader stopped abnormally (the file may be damaged)"},
+        {"fails", "exit 3", FaultKind::JetReaderCrashed,
+         "the Jet reader stopped abnormally (the file may be damaged)"},
+        {"writes garbage", "echo garbage", FaultKind::JetReaderGarbled,
+         "the Jet reader's output is incomplete or malformed"},
+        {"writes nothing", "exit 0", FaultKind::JetReaderGarbled,
+         "the Jet reader's output is incomplete or malformed"},
+        {"writes too much", "exec yes", FaultKind::JetReaderTooMuch,
          "the Jet reader wrote more than 1 MiB (the file may be damaged)"},
     };
     QTemporaryDir dir;
@@ -48,7 +54,8 @@ TEST(JetChild, EveryFailureOfTheReaderBecomesAMessage) {
         const ReadResult read = readDatabase(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"),
                                              {"Box Wrench"}, {reader, 1500, 1 << 20});
         EXPECT_LT(clock.elapsed(), 4000);
-        EXPECT_EQ(read.error, QString::fromLatin1(c.error));
+        EXPECT_EQ(read.error.kind, c.kind);
+        EXPECT_EQ(describe(read.error), c.error);
         EXPECT_TRUE(read.tables.empty());
     }
 }
@@ -56,9 +63,11 @@ TEST(JetChild, EveryFailureOfTheReaderBecomesAMessage) {
 TEST(JetChild, AReaderThatCannotStartIsNamed) {
     const ReadResult read = readDatabase(fixture::fixturePath("Tolvane-Kestrix-jet4.mdb"),
                                          {"Box Wrench"}, {"/nonexistent/reader", 1500, 1 << 20});
-    EXPECT_TRUE(
-        read.error.startsWith("the Jet reader \"/nonexistent/reader\" could not be started"))
-        << read.error.toStdString();
+    EXPECT_EQ(read.error.kind, FaultKind::JetReaderNotStarted);
+    EXPECT_EQ(read.error.name, "/nonexistent/reader");
+    EXPECT_TRUE(describe(read.error)
+                    .starts_with("the Jet reader \"/nonexistent/reader\" could not be started"))
+        << describe(read.error);
 }
 
 TEST(JetChild, TheInstalledReaderIsFoundBesideTheProgram) {

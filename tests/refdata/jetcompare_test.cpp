@@ -8,6 +8,7 @@
 
 #include "fixturetables.h"
 #include "jettables.h"
+#include "refdata/core/problem.h"
 #include "refdata/reader.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ TEST(JetCompare, EveryFixtureReadsAsMdbReaderReadsIt) {
             names << table.name;
         }
         const ReadResult read = readDatabase(fixtures.filePath(file), names);
-        ASSERT_EQ(read.error, QString());
+        ASSERT_TRUE(read.error.empty()) << describe(read.error);
         EXPECT_EQ(read.missingTables, QStringList());
         for (const auto& table : *other) {
             SCOPED_TRACE(table.name.toStdString());

@@ -33,10 +33,10 @@ std::string encode(const Decoded& d) {
         appendRecord(out, 'U', unreadPayload(unread));
     }
     if (!d.fileDamage.empty()) {
-        appendRecord(out, 'W', d.fileDamage);
+        appendRecord(out, 'W', faultPayload(d.fileDamage));
     }
     if (!d.fatal.empty()) {
-        appendRecord(out, 'F', d.fatal);
+        appendRecord(out, 'F', faultPayload(d.fatal));
     }
     appendRecord(out, 'E');
     return out;

@@ -165,7 +165,7 @@ Problem problem(ProblemKind kind) {
 
 TEST(Problems, WordedForEveryKind) {
     Problem unusable = problem(ProblemKind::FileUnusable);
-    unusable.detail = "it is a text file, not a database";
+    unusable.detail.kind = FaultKind::NotJet;
     Problem missing = problem(ProblemKind::FileMissing);
     Problem missingWithCopy = missing;
     missingWithCopy.copy = {"/opt/kx/bin", true};
@@ -174,20 +174,29 @@ TEST(Problems, WordedForEveryKind) {
     Problem table = problem(ProblemKind::TableMissing);
     table.table = "SocketDrive750";
     Problem damaged = problem(ProblemKind::FileDamaged);
-    damaged.failedTables = {{"Box Wrench", "its data page 70 lies past the end of the file"}};
+    Fault pastEnd;
+    pastEnd.kind = FaultKind::DataPagePastEnd;
+    pastEnd.page = 70;
+    Fault mapShort;
+    mapShort.kind = FaultKind::UsageMapShort;
+    Fault cut;
+    cut.kind = FaultKind::NotWholePages;
+    cut.number = 290000;
+    cut.number2 = 4096;
+    damaged.failedTables = {{"Box Wrench", pastEnd}};
     Problem damagedTwo = damaged;
-    damagedTwo.damage = "it was cut short";
-    damagedTwo.failedTables.push_back({"SocketDrive750", "its usage map cannot be read"});
+    damagedTwo.damage = cut;
+    damagedTwo.failedTables.push_back({"SocketDrive750", mapShort});
     damagedTwo.copy = {"/opt/kx/share", false};
     Problem cutWhole = problem(ProblemKind::FileDamaged);
-    cutWhole.damage = "it was cut short";
+    cutWhole.damage = cut;
     Problem copyShown = missingWithCopy;
     copyShown.copyShown = true;
     Problem copyDamaged = copyShown;
     copyDamaged.copy.besideProgram = false;
     copyDamaged.failedTables = damaged.failedTables;
     Problem copyUnusable = missingWithCopy;
-    copyUnusable.detail = "it is empty";
+    copyUnusable.detail.kind = FaultKind::FileEmpty;
     Problem column = problem(ProblemKind::ColumnMissing);
     column.table = "Box Wrench";
     column.column = "C";
@@ -231,10 +240,11 @@ TEST(Problems, WordedForEveryKind) {
          "in \"/opt/kx/bin\": start the program from that folder. The look-up pages stay empty."},
         {"unusable file", unusable,
          "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" cannot be "
-         "used: it is a text file, not a database. The look-up pages stay empty."},
+         "used: it is not an Access 97-2003 (Jet) database. The look-up pages stay empty."},
         {"unusable file, the installed copy", unusableWithCopy,
          "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" cannot be "
-         "used: it is a text file, not a database. The copy installed with the program lies in "
+         "used: it is not an Access 97-2003 (Jet) database. The copy installed with the program "
+         "lies in "
          "\"/opt/kx/share\": start the program from that folder, or copy the file from there. "
          "The look-up pages stay empty."},
         {"none of the tables", problem(ProblemKind::NoTables),
@@ -252,13 +262,15 @@ TEST(Problems, WordedForEveryKind) {
          "data page 70 lies past the end of the file)."},
         {"damaged file, two tables and a note, the installed copy", damagedTwo,
          "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is damaged "
-         "or incomplete: it was cut short. 2 tables could not be read; their fields stay empty: "
+         "or incomplete: its length, 290000 bytes, is not a whole number of 4096-byte pages: it "
+         "was cut short. 2 tables could not be read; their fields stay empty: "
          "\"Box Wrench\" (its data page 70 lies past the end of the file), \"SocketDrive750\" "
-         "(its usage map cannot be read). The copy installed with the program lies in "
+         "(its usage map is cut short). The copy installed with the program lies in "
          "\"/opt/kx/share\": start the program from that folder, or copy the file from there."},
         {"cut short, every table whole", cutWhole,
          "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is damaged "
-         "or incomplete: it was cut short; every table could still be read whole."},
+         "or incomplete: its length, 290000 bytes, is not a whole number of 4096-byte pages: it "
+         "was cut short; every table could still be read whole."},
         {"missing file, the copy beside the program shown", copyShown,
          "The reference database \"Tolvane-Kestrix.mdb\" was not found in the folder "
          "\"/home/u/kx\", the folder the program was started in. The look-up pages show the copy "
@@ -272,8 +284,9 @@ TEST(Problems, WordedForEveryKind) {
         {"missing file, the copy unusable too", copyUnusable,
          "The reference database \"Tolvane-Kestrix.mdb\" was not found in the folder "
          "\"/home/u/kx\", the folder the program was started in. The copy beside the program, in "
-         "the folder \"/opt/kx/bin\", cannot be used either: it is empty. The look-up pages stay "
-         "empty."},
+         "the folder \"/opt/kx/bin\", cannot be used either: the file is empty (0 bytes); put the "
+         "reference database (an SQLite 3 file, or an Access 97-2003 .mdb file) in its place. The "
+         "look-up pages stay empty."},
         {"missing column", column,
          "The table \"Box Wrench\" of the reference database \"Tolvane-Kestrix.mdb\" in the "
          "folder \"/home/u/kx\" has no column \"C\"; its fields stay empty."},
@@ -320,7 +333,9 @@ TEST(Problems, TheOneABlankFieldIsAbout) {
     Problem noRow = problem(ProblemKind::NoRow);
     noRow.table = "SocketDrive750";
     Problem damaged = problem(ProblemKind::FileDamaged);
-    damaged.failedTables = {{"Open End Wrench", "its usage map cannot be read"}};
+    Fault mapShort;
+    mapShort.kind = FaultKind::UsageMapShort;
+    damaged.failedTables = {{"Open End Wrench", mapShort}};
     const std::vector<Problem> problems{noRow, column, table, damaged};
     EXPECT_EQ(problemFor(problems, "SocketDrive750", "Ks4", false), &problems[2]);
     EXPECT_EQ(problemFor(problems, "Box Wrench", "C", true), &problems[1]);
