@@ -101,6 +101,61 @@ TEST(JetProtocol, WellFormedStreamsDecode) {
     EXPECT_EQ(decoded->missing, std::vector<std::string>{"gone"});
 }
 
+// The child names what is wrong with records, which the stream carries whole: every field, and
+// NUL-free text of another library as it is.
+TEST(JetProtocol, FaultsAndUnreadCellsTravelAsRecords) {
+    Fault memo;
+    memo.kind = FaultKind::PagePastEnd;
+    memo.subject = FaultSubject::Memo;
+    memo.row = 2;
+    memo.column = "Body";
+    memo.page = 20;
+    Fault cut;
+    cut.kind = FaultKind::NotWholePages;
+    cut.number = 290000;
+    cut.number2 = 4096;
+    Fault catalogue;
+    catalogue.kind = FaultKind::DataPagePastEnd;
+    catalogue.page = 3;
+    catalogue.inCatalogue = true;
+    const jet::UnreadCells cells{"types", "Picture", 11, 0, 0, true, {1, 4}};
+    const auto decoded = jet::decode(stream({{'K', std::string(jet::magic)},
+                                             {'D', jet::damagePayload("memo_past_end", memo)},
+                                             {'W', jet::faultPayload(cut)},
+                                             {'U', jet::unreadPayload(cells)},
+                                             {'F', jet::faultPayload(catalogue)},
+                                             {'E', ""}}));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->damaged.size(), 1u);
+    EXPECT_EQ(decoded->damaged[0].table, "memo_past_end");
+    EXPECT_EQ(decoded->damaged[0].detail, memo);
+    EXPECT_EQ(describe(memo),
+              "the Memo value in row 2, column \"Body\": page 20 lies past the end of the file");
+    EXPECT_EQ(decoded->fileDamage, cut);
+    EXPECT_EQ(decoded->fatal, catalogue);
+    EXPECT_EQ(describe(catalogue), "it is damaged or incomplete: its table catalogue cannot be "
+                                   "read (its data page 3 lies past the end of the file)");
+    EXPECT_EQ(decoded->unread, std::vector<jet::UnreadCells>{cells});
+
+    const std::string good = jet::faultPayload(cut);
+    const std::pair<const char*, std::string> bad[] = {
+        {"a field short", good.substr(0, good.rfind('\0'))},
+        {"no kind", "0" + good.substr(good.find('\0'))},
+        {"a kind past the last", "999" + good.substr(good.find('\0'))},
+        {"a word for a number", "x" + good.substr(good.find('\0'))},
+        {"a negative number", std::string(good).replace(good.find('\0') + 1, 1, "-1")},
+    };
+    for (const auto& [name, payload] : bad) {
+        EXPECT_FALSE(
+            jet::decode(stream({{'K', std::string(jet::magic)}, {'F', payload}, {'E', ""}})))
+            << name;
+    }
+    EXPECT_FALSE(jet::decode(stream({{'K', std::string(jet::magic)},
+                                     {'U', "types\0Picture\x0011\x000\x000\x00T\x000"},
+                                     {'E', ""}})))
+        << "row 0";
+}
+
 TEST(JetProtocol, MalformedStreamsAreRefused) {
     const std::string good = stream(
         {{'K', std::string(jet::magic)}, {'T', "t"}, {'C', "a"}, {'R', ""}, {'V', "x"}, {'E', ""}});

@@ -82,4 +82,25 @@ TEST(JetFixtures, EveryTableReadsAsAccessShowsItOrIsNamedAsDamaged) {
     }
 }
 
+// The record behind each damaged table's words: what it is about, and where.
+TEST(JetFixtures, DamagedTablesAreNamedWithRecords) {
+    const ReadResult read = readDatabase(fixture::fixturePath("damaged-jet4.mdb"),
+                                         {"memo_past_end", "row_past_end", "map_wrong_kind"});
+    ASSERT_TRUE(read.error.empty()) << describe(read.error);
+    ASSERT_EQ(read.failedTables.size(), 3u);
+    const Fault& memo = read.failedTables[0].detail;
+    EXPECT_EQ(memo.kind, FaultKind::PagePastEnd);
+    EXPECT_EQ(memo.subject, FaultSubject::Memo);
+    EXPECT_EQ(memo.row, 2);
+    EXPECT_EQ(memo.column, "Body");
+    const Fault& row = read.failedTables[1].detail;
+    EXPECT_EQ(row.kind, FaultKind::PagePastEnd);
+    EXPECT_EQ(row.subject, FaultSubject::Row);
+    EXPECT_EQ(row.row, 2);
+    const Fault& map = read.failedTables[2].detail;
+    EXPECT_EQ(map.kind, FaultKind::DataPageOtherKind);
+    EXPECT_EQ(map.subject, FaultSubject::None);
+    EXPECT_EQ(describe(map), "its data page " + std::to_string(map.page) + " holds something else");
+}
+
 } // namespace
