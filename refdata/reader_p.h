@@ -12,7 +12,7 @@ namespace tk::refdata::detail {
 // functions), cell sizes checked, no memory mapping, and limits no larger than the program's
 // own tables need. Null (with `error`) when it cannot be; the caller closes it
 // (sqlite3_close_v2).
-sqlite3* openSqlite(const QString& path, QString& error);
+sqlite3* openSqlite(const QString& path, Fault& error);
 
 ReadResult readSqlite(const QString& path, const QStringList& tables);
 ReadResult readJet(const QString& path, const QStringList& tables, const ReadOptions& options);

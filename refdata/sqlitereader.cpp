@@ -7,7 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace tk::refdata::detail {
 namespace {
@@ -49,8 +51,9 @@ QByteArray quotedIdentifier(const QString& name) {
 }
 
 // Appends the cell's display text to the record set's current row; returns the value's size
-// in bytes as SQLite gives it.
-int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
+// in bytes as SQLite gives it. A BLOB, which no text box can show, is appended as NULL with
+// `blob` set.
+int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column, bool& blob) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER: {
         char digits[24];
@@ -68,7 +71,11 @@ int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
         records.appendUtf8(std::string_view(text, std::size_t(bytes)));
         return bytes;
     }
-    default: // NULL, and BLOBs, which no text box can show
+    case SQLITE_BLOB:
+        blob = true;
+        records.appendNull();
+        break;
+    default:
         records.appendNull();
         break;
     }
@@ -87,13 +94,17 @@ int pastDeadline(void* deadline) {
 // A file shorter than the size its header gives (when the header's size is valid: its change
 // counter equals its version-valid-for number) was cut short; SQLite itself only calls such a
 // file malformed. Empty when the file is as long as it says.
-QString cutShort(const QString& path) {
+Fault cutShort(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray head = file.read(100);
-    if (head.size() < 100)
-        return QStringLiteral("its %1 bytes are too few even for its header").arg(head.size());
+    if (head.size() < 100) {
+        Fault fault;
+        fault.kind = FaultKind::SqliteHeaderShort;
+        fault.number = head.size();
+        return fault;
+    }
     const auto byte = [&](int at) { return quint32(static_cast<unsigned char>(head[at])); };
     const auto big32 = [&](int at) {
         return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
@@ -106,12 +117,21 @@ QString cutShort(const QString& path) {
         return {};
     if (file.size() >= pages * bytesPerPage)
         return {};
-    return QStringLiteral("it was cut short: it holds %1 bytes, and its header says %2 (%3 pages "
-                          "of %4 bytes)")
-        .arg(file.size())
-        .arg(pages * bytesPerPage)
-        .arg(pages)
-        .arg(bytesPerPage);
+    Fault fault;
+    fault.kind = FaultKind::SqliteCutShort;
+    fault.number = file.size();
+    fault.number2 = pages * bytesPerPage;
+    fault.pages = pages;
+    fault.pageSize = bytesPerPage;
+    return fault;
+}
+
+Fault sqliteFault(FaultKind kind, const Database& db, const QString& table = {}) {
+    Fault fault;
+    fault.kind = kind;
+    fault.name = table.toStdString();
+    fault.text = db.error().toStdString();
+    return fault;
 }
 
 // What the program's own tables need (measured on the reference database: the smallest value
@@ -137,7 +157,7 @@ constexpr struct {
 
 } // namespace
 
-sqlite3* openSqlite(const QString& path, QString& error) {
+sqlite3* openSqlite(const QString& path, Fault& error) {
     // immutable=1: no locks, no journal; the file's bytes and times stay as they are.
     const QByteArray uri = "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=ro&immutable=1";
     sqlite3* db = nullptr;
@@ -145,8 +165,8 @@ sqlite3* openSqlite(const QString& path, QString& error) {
     if (sqlite3_open_v2(uri.constData(), &db,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
-        error =
-            QStringLiteral("SQLite cannot open it (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+        error.kind = FaultKind::SqliteCannotOpen;
+        error.text = sqlite3_errmsg(db);
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -156,8 +176,8 @@ sqlite3* openSqlite(const QString& path, QString& error) {
     if (sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, &on) != SQLITE_OK || on != 1 ||
         sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trusted) != SQLITE_OK ||
         trusted != 0) {
-        error = QStringLiteral("SQLite cannot open it (SQLite %1 lacks the defensive settings)")
-                    .arg(QString::fromUtf8(sqlite3_libversion()));
+        error.kind = FaultKind::SqliteNotDefensive;
+        error.text = sqlite3_libversion();
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -172,8 +192,8 @@ sqlite3* openSqlite(const QString& path, QString& error) {
 
 ReadResult readSqlite(const QString& path, const QStringList& tables) {
     ReadResult result;
-    if (const QString cut = cutShort(path); !cut.isEmpty()) {
-        result.error = QStringLiteral("it is damaged or incomplete: %1").arg(cut);
+    if (Fault cut = cutShort(path); !cut.empty()) {
+        result.error = std::move(cut);
         return result;
     }
     const Database db(openSqlite(path, result.error));
@@ -190,8 +210,7 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         Statement exists(db.get(), "SELECT name FROM sqlite_schema WHERE type IN ('table', "
                                    "'view') AND name = ?1 COLLATE NOCASE");
         if (!exists.ok()) {
-            result.error =
-                QStringLiteral("it is damaged or not an SQLite database (%1)").arg(db.error());
+            result.error = sqliteFault(FaultKind::SqliteNotDatabase, db);
             return result;
         }
         const QByteArray name = table.toUtf8();
@@ -204,8 +223,7 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         // in rowid order, which is the order they were inserted in.
         Statement select(db.get(), "SELECT * FROM " + quotedIdentifier(table));
         if (!select.ok()) {
-            result.error =
-                QStringLiteral("table \"%1\" cannot be read (%2)").arg(table, db.error());
+            result.error = sqliteFault(FaultKind::SqliteTable, db, table);
             return result;
         }
         RecordSet records;
@@ -213,36 +231,45 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         for (int c = 0; c < columns; ++c) {
             records.columns << QString::fromUtf8(sqlite3_column_name(select.get(), c));
         }
+        // The rows of each column that hold a BLOB: shown empty, never in silence.
+        std::vector<std::vector<long long>> blobRows(std::size_t(std::max(columns, 0)));
         int rc;
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
             records.appendRow();
             for (int c = 0; c < columns; ++c) {
                 // The cell's text and its bookkeeping.
-                readBytes += appendCell(records, select.get(), c) + qint64(sizeof(Cell));
+                bool blob = false;
+                readBytes += appendCell(records, select.get(), c, blob) + qint64(sizeof(Cell));
+                if (blob) {
+                    blobRows[std::size_t(c)].push_back(records.rowCount());
+                }
             }
             if (readBytes > maxReadBytes) {
-                result.error = QStringLiteral("it holds more than %1 MiB of values (the file may "
-                                              "be damaged)")
-                                   .arg(maxReadBytes >> 20);
+                result.error.kind = FaultKind::TooMuchData;
+                result.error.number = maxReadBytes >> 20;
                 return result;
             }
         }
         if (rc == SQLITE_INTERRUPT) {
-            result.error = QStringLiteral("reading table \"%1\" took more than %2 seconds (the "
-                                          "file may be damaged)")
-                               .arg(table)
-                               .arg(timeLimitMs / 1000);
+            result.error.kind = FaultKind::SqliteTimeout;
+            result.error.name = table.toStdString();
+            result.error.number = timeLimitMs / 1000;
             return result;
         }
         if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_IOERR) {
             // A damaged table is named, never shown in part; the others may still be whole.
-            result.failedTables.push_back({table, QStringLiteral("SQLite: %1").arg(db.error())});
+            result.failedTables.push_back({table, sqliteFault(FaultKind::SqliteTableDamaged, db)});
             continue;
         }
         if (rc != SQLITE_DONE) {
-            result.error =
-                QStringLiteral("table \"%1\" cannot be read (%2)").arg(table, db.error());
+            result.error = sqliteFault(FaultKind::SqliteTable, db, table);
             return result;
+        }
+        for (int c = 0; c < columns; ++c) {
+            if (!blobRows[std::size_t(c)].empty()) {
+                result.unreadCells.push_back({table, records.columns[c], kBinaryType, 0, 0, true,
+                                              std::move(blobRows[std::size_t(c)])});
+            }
         }
         result.tables.emplace(table, std::move(records));
     }

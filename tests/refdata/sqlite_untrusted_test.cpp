@@ -5,6 +5,7 @@
 #include "fixturetables.h"
 #include "refdata/reader.h"
 #include "refdata/reader_p.h"
+#include "refdata/core/problem.h"
 
 #include <QTemporaryDir>
 
@@ -37,9 +38,9 @@ TEST(SqliteUntrusted, TheConnectionHasTheSettingsForFilesFromElsewhere) {
     QTemporaryDir dir;
     const QString twin = dir.filePath("twin.mdb");
     fixture::writeSqliteTwin(twin);
-    QString error;
+    Fault error;
     sqlite3* db = detail::openSqlite(twin, error);
-    ASSERT_NE(db, nullptr) << error.toStdString();
+    ASSERT_NE(db, nullptr) << error.text;
     EXPECT_EQ(dbConfig(db, SQLITE_DBCONFIG_DEFENSIVE), 1);
     EXPECT_EQ(dbConfig(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA), 0);
     EXPECT_EQ(pragma(db, "PRAGMA trusted_schema"), 0);
@@ -69,7 +70,7 @@ TEST(SqliteUntrusted, TheConnectionHasTheSettingsForFilesFromElsewhere) {
     sqlite3_close_v2(db);
     // And the program's own tables read whole under them.
     const ReadResult read = readDatabase(twin, {"Box Wrench", "SocketDrive750"});
-    EXPECT_EQ(read.error, QString());
+    EXPECT_TRUE(read.error.empty()) << describe(read.error);
     EXPECT_EQ(read.tables.size(), 2u);
 }
 
@@ -104,7 +105,7 @@ TEST(SqliteUntrusted, CraftedViewsEndInAMessage) {
         sqlite3_close(db);
 
         const ReadResult read = readDatabase(path, {"Box Wrench"});
-        EXPECT_EQ(read.error, QString::fromUtf8(c.error));
+        EXPECT_EQ(describe(read.error), c.error);
         EXPECT_TRUE(read.tables.empty());
     }
 }
