@@ -32,7 +32,7 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 
 # As Debian checks a package: no error and no warning (the other tags are printed).
-lintian --fail-on error,warning --display-info --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 ||
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 ||
     { cat "$work/lintian" >&2; fail "lintian reports errors or warnings"; }
 cat "$work/lintian"
 
