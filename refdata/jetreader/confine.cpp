@@ -167,6 +167,16 @@ bool applyLimits(bool reportFile) {
 
 constexpr std::uint64_t mapLimit = addressSpaceLimit;
 
+// One argument's test (libseccomp's SCMP_A* macros are C compound literals).
+scmp_arg_cmp arg(unsigned index, scmp_compare op, std::uint64_t a, std::uint64_t b = 0) {
+    scmp_arg_cmp cmp{};
+    cmp.arg = index;
+    cmp.op = op;
+    cmp.datum_a = a;
+    cmp.datum_b = b;
+    return cmp;
+}
+
 bool applySeccomp(int channel, int reportFd) {
     scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ERRNO(EPERM));
     if (ctx == nullptr) {
@@ -190,27 +200,27 @@ bool applySeccomp(int channel, int reportFd) {
         allow(call);
     }
     // Memory, in pieces no larger than the address space limit allows.
-    r |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(mmap), 1, SCMP_A1(SCMP_CMP_LE, mapLimit));
-    r |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(mremap), 1, SCMP_A2(SCMP_CMP_LE, mapLimit));
+    r |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(mmap), 1, arg(1, SCMP_CMP_LE, mapLimit));
+    r |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(mremap), 1, arg(2, SCMP_CMP_LE, mapLimit));
     // Opening for reading only (libmdb opens the file by name, the converters their modules).
-    r |= seccomp_rule_add(
-        ctx, SCMP_ACT_ALLOW, SCMP_SYS(openat), 1,
-        SCMP_A2(SCMP_CMP_MASKED_EQ,
-                std::uint64_t(O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | O_TMPFILE), 0));
+    r |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(openat), 1,
+                          arg(2, SCMP_CMP_MASKED_EQ,
+                              std::uint64_t(O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | O_TMPFILE),
+                              0));
     // Writing the record stream, and libmdb's messages to /dev/null.
     for (const int fd : {channel, STDOUT_FILENO, STDERR_FILENO, reportFd}) {
         if (fd >= 0) {
             r |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(write), 1,
-                                  SCMP_A0(SCMP_CMP_EQ, std::uint64_t(fd)));
+                                  arg(0, SCMP_CMP_EQ, std::uint64_t(fd)));
         }
     }
     // The second step's filter (a filter can only take rights away).
     r |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(seccomp), 2,
-                          SCMP_A0(SCMP_CMP_EQ, std::uint64_t(SECCOMP_SET_MODE_FILTER)),
-                          SCMP_A1(SCMP_CMP_EQ, 0));
+                          arg(0, SCMP_CMP_EQ, std::uint64_t(SECCOMP_SET_MODE_FILTER)),
+                          arg(1, SCMP_CMP_EQ, 0));
     // abort() signals the process itself, and only itself.
     r |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(tgkill), 1,
-                          SCMP_A0(SCMP_CMP_EQ, std::uint64_t(getpid())));
+                          arg(0, SCMP_CMP_EQ, std::uint64_t(getpid())));
     // What only code brought in by a crafted file would do: start programs or processes, reach
     // the network or other processes. Killed rather than refused.
     for (const int call : {SCMP_SYS(execve),
@@ -307,7 +317,7 @@ bool forbidOpening(Layers layers) {
     for (const int call : {SCMP_SYS(mmap), SCMP_SYS(mprotect)}) {
         r |= seccomp_rule_add(
             ctx, SCMP_ACT_ERRNO(EPERM), call, 1,
-            SCMP_A2(SCMP_CMP_MASKED_EQ, std::uint64_t(PROT_EXEC), std::uint64_t(PROT_EXEC)));
+            arg(2, SCMP_CMP_MASKED_EQ, std::uint64_t(PROT_EXEC), std::uint64_t(PROT_EXEC)));
     }
     r |= seccomp_attr_set(ctx, SCMP_FLTATR_CTL_NNP, 0);
     const bool ok = r == 0 && seccomp_load(ctx) == 0;
