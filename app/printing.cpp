@@ -35,6 +35,8 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -276,9 +278,11 @@ private:
         const QString source = svg->property("kxSource").toString();
         if (source.isEmpty())
             return;
-        auto it = renderers_.find(source);
-        if (it == renderers_.end())
-            it = renderers_.insert(source, std::make_shared<QSvgRenderer>(source));
+        // The drawings are the program's own resources: each is parsed once a run.
+        static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+        auto it = renderers.find(source);
+        if (it == renderers.end())
+            it = renderers.insert(source, std::make_shared<QSvgRenderer>(source));
         p_.save();
         p_.setTransform(toSheet_, true);
         (*it)->render(&p_, r);
@@ -377,7 +381,6 @@ private:
 
     QPainter& p_;
     QTransform toSheet_;
-    QHash<QString, std::shared_ptr<QSvgRenderer>> renderers_;
 };
 
 // --- Tables ------------------------------------------------------------------------------
@@ -546,7 +549,10 @@ private:
     }
 
     // The tables under the picture: values, sources, blanks; their height at `size`.
-    qreal tablesHeight(qreal size) const {
+    qreal tablesHeight(qreal size) {
+        const auto known = heights_.find(size);
+        if (known != heights_.end())
+            return known->second;
         qreal h = 0;
         const auto tables = valueTables(c_.sheet);
         if (!c_.sheet.groups.empty()) {
@@ -561,6 +567,7 @@ private:
         if (!c_.sheet.blanks.empty())
             h += headingHeight(size) + blanksTable(c_.sheet.blanks).height(area_.width(), size) +
                  kGap;
+        heights_[size] = h;
         return h;
     }
     qreal columnWidth(std::size_t columns) const {
@@ -737,6 +744,7 @@ private:
     QSizeF area_;
     QWidget* page_;
     Content c_;
+    std::map<qreal, qreal> heights_;
 };
 
 bool paintSheet(QPainter& p, const QRectF& paintRect, qreal dpi, QWidget* page,

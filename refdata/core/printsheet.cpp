@@ -82,8 +82,10 @@ Sheet lookupSheet(std::string title, const std::vector<ShownSize>& sizes) {
 }
 
 std::string inchToMillimetres(std::string_view inch) {
-    if (std::none_of(inch.begin(), inch.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+    // A plain decimal only: a drill's name ("#7", "A") is no length.
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (std::none_of(inch.begin(), inch.end(), digit) ||
+        !std::all_of(inch.begin(), inch.end(), [&](char c) { return digit(c) || c == '.'; }))
         return {};
     const double mm = number::reread(number::textToNumber(inch) * 25.4);
     std::string text = number::numberToText(number::roundDecimal(mm, 3));
