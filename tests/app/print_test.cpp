@@ -361,6 +361,26 @@ private slots:
         QVERIFY2(flat(textOf(pdf)).contains(onSheet), qPrintable(flat(textOf(pdf))));
     }
 
+    // Where the locale measures in US units the sheet is Letter, shorter than A4: every page
+    // still fits on one.
+    void letterPaper() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        for (int page = 1; page <= 9; ++page) {
+            const QString pdf = outFile(QStringLiteral("letter%1.pdf").arg(page));
+            QProcess run;
+            run.setProcessEnvironment(env);
+            run.setWorkingDirectory(folder_.path());
+            run.start(program(), {QStringLiteral("--print-pdf"), pdf, QStringLiteral("--page"),
+                                  QString::number(page)});
+            QVERIFY(run.waitForFinished(30000));
+            QCOMPARE(run.exitCode(), 0);
+            QCOMPARE(pagesOf(pdf), 1);
+            QVERIFY(poppler(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("(letter)")));
+        }
+    }
+
     // A failed run leaves the file that was there as it was, and no temporary file beside it.
     void failureKeepsTheFile() {
         QTemporaryDir dir;
