@@ -40,9 +40,11 @@ async function shownValues(page) {
   }, RESULTS);
 }
 
-async function printed(page, file) {
-  // The sheet follows the page a frame after each change.
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+async function printed(page, file, announced = true) {
+  // As a browser does when it prints: the sheet is written for the page as it is now. A print
+  // that announces nothing finds the sheet written when the browser was last idle.
+  if (announced) await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+  else await page.evaluate(() => new Promise((r) => requestIdleCallback(() => requestIdleCallback(r))));
   await page.pdf({ path: file, preferCSSPageSize: true });
   const info = poppler("pdfinfo", file);
   const text = poppler("pdftotext", "-raw", file, "-");
@@ -91,9 +93,12 @@ test("every page prints on one sheet with its values, sources and blank reasons"
         assert.ok(sheet.flatText.includes("Sources") || sheet.flatText.includes("Blank fields"),
                   `${title}: neither sources nor blank reasons`);
     }
-    // The first page's blank fields with their reasons, its sources from data.js.
+    // The first page's blank fields with their reasons, its sources from data.js; printed
+    // without a word to the page, after a change.
     await page.click("#tab0");
-    const first = await printed(page, path.join(out, "blank.pdf"));
+    await page.selectOption("#ComboScrewData", { label: "5/8" });
+    const first = await printed(page, path.join(out, "blank.pdf"), false);
+    assert.ok(first.flatText.includes("5/8"));
     assert.ok(first.flatText.includes("Blank fields"));
     assert.ok(first.flatText.includes("Binder head height"));
     assert.ok(first.flatText.includes("ASME B18.6.3 slotted truss head machine screws, head height H; max"));

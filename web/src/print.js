@@ -3,8 +3,9 @@
 // reasons; on the drill page the whole drill chart. What the sheet says is the core's, as on the
 // desktop (refdata/core/printsheet, calc/names/printnames.h): this script reads the page and
 // data.js, hands them to the core and writes its answer. print.css lays the sheet out; both
-// stay hidden on screen. The sheet is kept up to date as the page changes, so a print started
-// by any means (the menu, Ctrl+P, a headless browser's PDF) finds it ready.
+// stay hidden on screen. The sheet is written anew when a print starts (beforeprint) and, when
+// the browser is idle, after each change, so a print that announces nothing (a headless
+// browser's PDF) finds it up to date too.
 (function () {
   "use strict";
   const DATA = window.KESTRIX_DATA || {};
@@ -217,11 +218,14 @@
     root.style.setProperty("--print-zoom", String(zoom));
   }
 
+  // After a change, when the browser is idle: the frame that shows the change comes first.
   let pending = false;
   function later() {
     if (pending) return;
     pending = true;
-    requestAnimationFrame(() => { pending = false; update(); });
+    const run = () => { pending = false; update(); };
+    if (window.requestIdleCallback) requestIdleCallback(run, { timeout: 500 });
+    else setTimeout(run, 50);
   }
 
   // The sheet's look applies on screen too, where fit() measures it (hidden there).
