@@ -1,5 +1,6 @@
 #include "app/formmain.h"
 
+#include "app/printing.h"
 #include "app/sizefinder.h"
 #include "refdata/referencedata.h"
 #include "ui/accessible.h"
@@ -152,6 +153,7 @@ FormMainTolvane_Kestrix::FormMainTolvane_Kestrix(QWidget* parent)
             &SizeFinder::open);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this),
             &QShortcut::activated, this, &FormMainTolvane_Kestrix::copyShownSize);
+    installPrinting(this, ui_->SSTab1, [this] { ensurePages(); });
 }
 
 FormMainTolvane_Kestrix::~FormMainTolvane_Kestrix() = default;

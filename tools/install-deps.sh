@@ -10,7 +10,7 @@ clang libclang-rt-14-dev
 appstream desktop-file-utils
 lintian devscripts man-db groff-base
 dbus at-spi2-core python3-pyatspi
-hyperfine
+hyperfine poppler-utils
 emscripten chromium librsvg2-bin nodejs npm"
 
 # node and npm run the tests' independent Jet reader (mdb-reader) and the browser tests; a

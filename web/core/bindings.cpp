@@ -12,9 +12,11 @@
 #include "calc/core/converters.h"
 #include "calc/core/triangle.h"
 #include "calc/names/converternames.h"
+#include "calc/names/printnames.h"
 #include "calc/names/trianglenames.h"
 #include "calc/names/trignames.h"
 #include "refdata/core/blank.h"
+#include "refdata/core/printsheet.h"
 #include "refdata/core/problem.h"
 #include "refdata/core/selection.h"
 #include "refdata/core/sizefinder.h"
@@ -370,6 +372,85 @@ KX_EXPORT void kx_table_add_value(const char* name, const char* value, const cha
 KX_EXPORT const char* kx_size_table() {
     answer() = tk::refdata::sizeTable(shownSizes());
     return answer().c_str();
+}
+
+// The printed sheet's lists from the sizes added as for kx_size_table: {"groups": [{"heading",
+// "size", "values": [[caption, value, unit], ...]}], "sources": [[source, [captions]]],
+// "blanks": [[[captions], reason]]}.
+KX_EXPORT const char* kx_print_sheet() {
+    const tk::refdata::Sheet sheet = tk::refdata::lookupSheet({}, shownSizes());
+    const auto list = [](std::string& out, const std::vector<std::string>& items) {
+        out.push_back('[');
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                out.push_back(',');
+            appendQuoted(out, items[i]);
+        }
+        out.push_back(']');
+    };
+    std::string& out = answer();
+    out = "{\"groups\":[";
+    for (std::size_t g = 0; g < sheet.groups.size(); ++g) {
+        const auto& group = sheet.groups[g];
+        out.append(g > 0 ? ",{\"heading\":" : "{\"heading\":");
+        appendQuoted(out, group.heading);
+        out.append(",\"size\":");
+        appendQuoted(out, group.size);
+        out.append(",\"values\":[");
+        for (std::size_t v = 0; v < group.values.size(); ++v) {
+            if (v > 0)
+                out.push_back(',');
+            list(out, {group.values[v].caption, group.values[v].value, group.values[v].unit});
+        }
+        out.append("]}");
+    }
+    out.append("],\"sources\":[");
+    for (std::size_t i = 0; i < sheet.sources.size(); ++i) {
+        out.append(i > 0 ? ",[" : "[");
+        appendQuoted(out, sheet.sources[i].source);
+        out.push_back(',');
+        list(out, sheet.sources[i].captions);
+        out.push_back(']');
+    }
+    out.append("],\"blanks\":[");
+    for (std::size_t i = 0; i < sheet.blanks.size(); ++i) {
+        out.append(i > 0 ? ",[" : "[");
+        list(out, sheet.blanks[i].captions);
+        out.push_back(',');
+        appendQuoted(out, sheet.blanks[i].reason);
+        out.push_back(']');
+    }
+    out.append("]}");
+    return out.c_str();
+}
+
+// A drill's decimal inches as the printed chart's millimetres.
+KX_EXPORT const char* kx_inch_to_mm(const char* inch) {
+    answer() = tk::refdata::inchToMillimetres(inch ? inch : "");
+    return answer().c_str();
+}
+
+// What a printed calculator page lists: [[value control, caption control, result], ...] for
+// the three calculators.
+KX_EXPORT const char* kx_printed_controls() {
+    std::string& out = answer();
+    out = "[";
+    const auto add = [&out](const auto& printed) {
+        for (const tk::calc::PrintedControl& c : printed) {
+            if (out.size() > 1)
+                out.push_back(',');
+            out.push_back('[');
+            appendQuoted(out, c.value);
+            out.push_back(',');
+            appendQuoted(out, c.caption);
+            out.append(c.result ? ",true]" : ",false]");
+        }
+    };
+    add(tk::calc::kTrianglePrinted);
+    add(tk::calc::kTrigPrinted);
+    add(tk::calc::kConverterPrinted);
+    out.push_back(']');
+    return out.c_str();
 }
 
 // The tooltip of a blank field of a table that was read: from the database's reason for the
