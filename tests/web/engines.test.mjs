@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import path from "node:path";
 import { args } from "./run.mjs";
-import { ENGINES, launch, openEdition } from "./browser.mjs";
+import { ENGINES, indexUrl, launch, openEdition } from "./browser.mjs";
 import { DESKTOP_PROFILE, TOUCH_PROFILES, browserOptions } from "./profiles.mjs";
 
 const PHONE = TOUCH_PROFILES[0];
@@ -87,4 +87,24 @@ test("on a phone every drawing's letters and labels are the same size in each en
   }
   assert.ok(compared > 100, `${compared} sizes compared`);
   assert.deepEqual(differ, []);
+});
+
+// An older engine, as Chromium made to lack what the layout needs: the page says so, and why.
+test("a browser without container queries or :has() is told so (Chromium, made to lack them)", async () => {
+  const browser = await launch(browserOptions(DESKTOP_PROFILE), "chromium");
+  try {
+    await browser.context.addInitScript(() => {
+      const supports = CSS.supports.bind(CSS);
+      CSS.supports = (...a) => !/container-type|:has/.test(a.join(":")) && supports(...a);
+    });
+    const page = await browser.context.newPage();
+    await page.goto(indexUrl(args.web));
+    await page.waitForSelector("#dialog:not([hidden])");
+    assert.equal(await page.textContent("#dialog-text"),
+                 "The pages cannot run in this browser: it lacks CSS container queries and the CSS :has() " +
+                 "selector. Chrome or Edge 105, Firefox 121 or Safari 16 and later have them.");
+    assert.equal(await page.getAttribute("html", "data-ready"), null);
+  } finally {
+    await browser.close();
+  }
 });
