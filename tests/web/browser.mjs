@@ -246,12 +246,14 @@ class EnginePage {
 // ---------------------------------------------------------------------------------------------
 // Firefox ESR over WebDriver BiDi.
 
-// A touch screen as Firefox sees one: a coarse primary pointer and touch events.
+// A touch screen as Firefox sees one: a coarse primary pointer and touch events; and a phone's
+// scroll bars, laid over the page rather than taking its width.
 const FIREFOX_TOUCH = {
   "ui.primaryPointerCapabilities": 1,
   "ui.allPointerCapabilities": 1,
   "dom.w3c_touch_events.enabled": 1,
 };
+const FIREFOX_MOBILE = { "ui.useOverlayScrollbars": 1 };
 const FIREFOX_QUIET = {
   "devtools.console.stdout.chrome": false,
   "browser.shell.checkDefaultBrowser": false,
@@ -328,7 +330,7 @@ async function launchFirefox(options) {
     browser: "firefox",
     executablePath: FIREFOX,
     headless: true,
-    extraPrefsFirefox: { ...FIREFOX_QUIET, ...(hasTouch ? FIREFOX_TOUCH : {}) },
+    extraPrefsFirefox: { ...FIREFOX_QUIET, ...(hasTouch ? FIREFOX_TOUCH : {}), ...(isMobile ? FIREFOX_MOBILE : {}) },
   });
   const state = { output: [], sinks: new Set(), context: null };
   const take = (chunk) => {
@@ -541,13 +543,16 @@ class WebKitPage extends EnginePage {
     if (options.path) writeFileSync(options.path, png);
     return png;
   }
+  // The last window stays, emptied, for the next page: closing it would end the session.
   async close() {
     await this.collect().catch(() => {});
     await this.use();
-    const left = await this.state.driver.call("DELETE", `${this.s}/window`);
-    this.state.current = null;
     this.state.pages.delete(this);
-    if (left.length > 0) {
+    if (this.state.pages.size === 0) {
+      await this.state.driver.call("POST", `${this.s}/url`, { url: "about:blank" });
+      this.state.fresh = true;
+    } else {
+      const left = await this.state.driver.call("DELETE", `${this.s}/window`);
       await this.state.driver.call("POST", `${this.s}/window`, { handle: left[0] });
       this.state.current = left[0];
     }
