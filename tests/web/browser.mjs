@@ -212,6 +212,15 @@ class EnginePage {
     const { x, y } = await this.at(selector);
     await this.pointer(x, y, "touch", 1);
   }
+  // The few locator calls the tests make, on the first match.
+  locator(selector) {
+    return {
+      scrollIntoViewIfNeeded: () => this.element(selector, (el) => el.scrollIntoView({ block: "nearest" })),
+      click: (options) => this.click(selector, options),
+      dblclick: (options) => this.dblclick(selector, options),
+      count: () => this.run(([s]) => document.querySelectorAll(s).length, [selector]),
+    };
+  }
   // A radio or check box clicked unless it is already on, as playwright does.
   async check(selector) {
     if (!(await this.isChecked(selector))) await this.click(selector);
@@ -314,8 +323,8 @@ class FirefoxPage extends EnginePage {
   viewportSize() {
     return { width: this.viewport.width, height: this.viewport.height };
   }
-  async screenshot(options = {}) {
-    return Buffer.from(await this.page.screenshot({ ...options, type: "png" }));
+  async screenshot({ path: file, clip, fullPage } = {}) {
+    return Buffer.from(await this.page.screenshot({ path: file, clip, fullPage, type: "png" }));
   }
   async close() {
     this.browser.sinks.delete(this.seen);
@@ -368,7 +377,7 @@ async function launchFirefox(options) {
 // WebKitGTK's MiniBrowser through WebKitWebDriver, under an Xvfb of its own.
 
 const KEY = {
-  Control: "\uE009", Shift: "\uE008", Alt: "\uE00A", Meta: "\uE03D", Enter: "\uE007",
+  Control: "\uE009", Shift: "\uE008", Alt: "\uE00A", Meta: "\uE03D", Enter: "\uE006",
   NumpadEnter: "\uE007", Escape: "\uE00C", Delete: "\uE017", Backspace: "\uE003", Tab: "\uE004",
   ArrowUp: "\uE013", ArrowDown: "\uE015", ArrowLeft: "\uE012", ArrowRight: "\uE014",
   Home: "\uE011", End: "\uE010", PageUp: "\uE00E", PageDown: "\uE00F", Space: " ",
@@ -537,11 +546,28 @@ class WebKitPage extends EnginePage {
     const [width, height] = await this.run(() => [innerWidth, innerHeight]);
     return { width, height };
   }
-  async screenshot(options = {}) {
+  // The view, or the part `clip` gives: a clear box laid over it, taken as an element.
+  async screenshot({ path: file, clip } = {}) {
     await this.use();
-    const png = Buffer.from(await this.state.driver.call("GET", `${this.s}/screenshot`), "base64");
-    if (options.path) writeFileSync(options.path, png);
-    return png;
+    let route = `${this.s}/screenshot`;
+    if (clip) {
+      await this.run((c) => {
+        const box = document.createElement("div");
+        box.id = "kx-clip";
+        box.style.cssText = `position:fixed;left:${c.x}px;top:${c.y}px;width:${c.width}px;` +
+                            `height:${c.height}px;pointer-events:none;z-index:2147483647`;
+        document.documentElement.append(box);
+      }, clip);
+      const found = await this.state.driver.call("POST", `${this.s}/element`, { using: "css selector", value: "#kx-clip" });
+      route = `${this.s}/element/${Object.values(found)[0]}/screenshot`;
+    }
+    try {
+      const png = Buffer.from(await this.state.driver.call("GET", route), "base64");
+      if (file) writeFileSync(file, png);
+      return png;
+    } finally {
+      if (clip) await this.run(() => document.getElementById("kx-clip").remove());
+    }
   }
   // The last window stays, emptied, for the next page: closing it would end the session.
   async close() {
