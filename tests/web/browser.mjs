@@ -310,7 +310,8 @@ class FirefoxPage extends EnginePage {
     const parts = combo.split("+");
     const key = parts.pop() || "+";
     for (const m of parts) await this.page.keyboard.down(m);
-    await this.page.keyboard.press(key);
+    // The keypad's Enter by its WebDriver code, which puppeteer has no name for.
+    await this.page.keyboard.press(key === "NumpadEnter" ? "\uE007" : key);
     for (const m of parts.reverse()) await this.page.keyboard.up(m);
   }
   async text(text) {
