@@ -11,7 +11,7 @@ appstream desktop-file-utils
 lintian devscripts man-db groff-base
 dbus at-spi2-core python3-pyatspi
 hyperfine poppler-utils
-emscripten chromium librsvg2-bin nodejs npm"
+emscripten chromium firefox-esr webkit2gtk-driver librsvg2-bin nodejs npm"
 
 # node and npm run the tests' independent Jet reader (mdb-reader) and the browser tests; a
 # node.js from elsewhere (with its own npm) serves as well as Debian's.
@@ -35,6 +35,7 @@ fi
 
 # The browser tests' npm packages, at the versions of tests/web/package-lock.json.
 web_tests="$(dirname "$0")/../tests/web"
-if [ ! -d "$web_tests/node_modules/playwright-core" ] || [ ! -d "$web_tests/node_modules/axe-core" ]; then
+if [ ! -d "$web_tests/node_modules/playwright-core" ] || [ ! -d "$web_tests/node_modules/axe-core" ] ||
+   [ ! -d "$web_tests/node_modules/puppeteer-core" ]; then
     (cd "$web_tests" && npm ci --no-audit --no-fund)
 fi
