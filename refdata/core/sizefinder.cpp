@@ -1,5 +1,7 @@
 #include "refdata/core/sizefinder.h"
 
+#include "refdata/core/threads.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -427,7 +429,11 @@ FindResult findSize(std::string_view text, const std::vector<SizeList>& lists,
     FindResult result;
     result.listIndex.assign(lists.size(), -1);
     const std::string typed(trim(text));
-    const auto wanted = readSize(text);
+    ThreadAnswer thread = findThread(text);
+    result.thread = static_cast<ThreadWords&&>(thread);
+    auto wanted = readSize(text);
+    if (!wanted)
+        wanted = thread.size;
     if (!wanted) {
         result.message =
             (typed.empty() ? std::string("Type a size") : "\"" + typed + "\" is not a size") +
