@@ -1,0 +1,279 @@
+#include "finder_fixture.h"
+#include "number/number.h"
+#include "refdata/core/sizefinder.h"
+#include "refdata/core/threads.h"
+#include "refdata/core/threadtables.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tk::refdata {
+namespace {
+
+const std::string kSource = KESTRIX_SOURCE_DIR;
+
+std::vector<std::string> split(const std::string& text, const std::string& by) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t next = text.find(by, at);
+        parts.push_back(text.substr(at, next - at));
+        if (next == std::string::npos)
+            return parts;
+        at = next + by.size();
+    }
+}
+
+struct ThreadCase {
+    int line = 0;
+    std::string text, thread, words, checks;
+};
+
+std::vector<ThreadCase> threadCases() {
+    std::ifstream in(kSource + "/tests/behaviour/threads.tsv", std::ios::binary);
+    std::vector<ThreadCase> cases;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.empty() || line[0] == '#')
+            continue;
+        const auto cells = split(line, "\t");
+        if (cells.size() != 5) {
+            ADD_FAILURE() << "threads.tsv:" << number << ": " << cells.size() << " cells, not 5";
+            continue;
+        }
+        cases.push_back({number, cells[0], cells[1], cells[2], cells[3]});
+    }
+    return cases;
+}
+
+const CardLine* lineNamed(const ThreadCard& card, const std::string& name) {
+    for (const CardLine& line : card.lines) {
+        if (line.name == name)
+            return &line;
+    }
+    return nullptr;
+}
+
+// A plain decimal: its places after the point; -1 for anything else.
+int placesOf(const std::string& text) {
+    if (text.empty())
+        return -1;
+    int places = -1;
+    for (const char c : text) {
+        if (c == '.') {
+            if (places >= 0)
+                return -1;
+            places = 0;
+        } else if (c < '0' || c > '9') {
+            return -1;
+        } else if (places >= 0) {
+            ++places;
+        }
+    }
+    return places < 0 ? 0 : places;
+}
+
+// The card shows `shown`; the table printed `printed`, perhaps to fewer places.
+bool agrees(const std::string& shown, const std::string& printed) {
+    const int places = placesOf(printed);
+    const int shownPlaces = placesOf(shown);
+    if (places < 0 || shownPlaces < 0 || shownPlaces < places)
+        return shown == printed;
+    return number::roundDecimal(number::textToNumber(shown), places) ==
+           number::roundDecimal(number::textToNumber(printed), places);
+}
+
+// The shared table of thread cases: every notation, each series' ends, fine and extra-fine,
+// pitches no series gives the size, sizes beyond the tables; values as public tables print them.
+TEST(ThreadCard, SharedCases) {
+    const auto cases = threadCases();
+    ASSERT_GT(cases.size(), 40u);
+    for (const ThreadCase& c : cases) {
+        SCOPED_TRACE("threads.tsv:" + std::to_string(c.line) + ": \"" + c.text + "\"");
+        const ThreadAnswer answer = findThread(c.text);
+        if (c.thread == "-") {
+            EXPECT_FALSE(answer.card.has_value());
+        } else {
+            ASSERT_TRUE(answer.card.has_value()) << answer.message;
+            EXPECT_EQ(answer.card->thread, c.thread);
+            const auto* thread = lineNamed(*answer.card, "Thread");
+            ASSERT_NE(thread, nullptr);
+            EXPECT_EQ(thread->value, c.thread);
+        }
+        if (c.words == "-")
+            EXPECT_EQ(answer.message, "");
+        else if (c.words[0] == '=')
+            EXPECT_EQ(answer.message, c.words.substr(1));
+        else
+            EXPECT_NE(answer.message.find(c.words.substr(1)), std::string::npos) << answer.message;
+        if (c.checks == "-")
+            continue;
+        for (const std::string& check : split(c.checks, " | ")) {
+            const std::size_t equals = check.find('=');
+            ASSERT_NE(equals, std::string::npos) << check;
+            const std::string name = check.substr(0, equals);
+            const std::string value = check.substr(equals + 1);
+            const CardLine* line = answer.card ? lineNamed(*answer.card, name) : nullptr;
+            ASSERT_NE(line, nullptr) << name;
+            if (value.empty()) {
+                EXPECT_EQ(line->value, "") << name;
+                EXPECT_EQ(line->source.rfind("No value: ", 0), 0u) << name << ": " << line->source;
+            } else {
+                EXPECT_TRUE(agrees(line->value, value))
+                    << name << ": the card shows " << line->value << ", the table " << value;
+            }
+        }
+    }
+}
+
+// Every card has the ten lines by their names, each with a source; inch and metric alike.
+TEST(ThreadCard, LinesNamedInOrderEachWithASource) {
+    for (const char* text : {"1/4-20", "M8", "4-4", "M1.1"}) {
+        SCOPED_TRACE(text);
+        const auto answer = findThread(text);
+        ASSERT_TRUE(answer.card.has_value());
+        const bool metric = text[0] == 'M';
+        const auto& names = metric ? kCardLinesMetric : kCardLinesInch;
+        ASSERT_EQ(answer.card->lines.size(), std::size(names));
+        for (std::size_t i = 0; i < answer.card->lines.size(); ++i) {
+            const CardLine& line = answer.card->lines[i];
+            EXPECT_EQ(line.name, names[i]);
+            EXPECT_FALSE(line.source.empty()) << line.name;
+            if (!line.value.empty() && line.name != "Thread") {
+                EXPECT_FALSE(line.other.empty()) << line.name << ": no other unit beside it";
+            }
+        }
+    }
+}
+
+// The copy: a line a row, name, value, unit and source between tabs; a blank line's source is
+// its reason.
+TEST(ThreadCard, CopiedAsATable) {
+    const auto answer = findThread("1-3/4-5");
+    ASSERT_TRUE(answer.card.has_value());
+    const std::string table = cardTable(*answer.card);
+    const auto rows = split(table, "\n");
+    ASSERT_EQ(rows.size(), 11u); // ten lines and the empty rest after the last line break
+    EXPECT_EQ(rows[0], "Thread\t1 3/4-5 UNC\t\tASME B1.1 / FED-STD-H28/2B coarse series (UNC), "
+                       "threads per inch; nominal");
+    EXPECT_EQ(rows[2], "Basic major diameter\t1.7500\tin\tASME B1.1 / FED-STD-H28/2B, basic "
+                       "major diameter D; nominal");
+    EXPECT_EQ(rows[7], "Clearance hole, close\t\t\tNo value: the standard does not define this "
+                       "size (ASME B18.2.8 covers #0 to 1 1/2 only).");
+    for (const std::string& row : std::vector<std::string>(rows.begin(), rows.end() - 1))
+        EXPECT_EQ(split(row, "\t").size(), 4u) << row;
+}
+
+// Where the drill table names a tap, the 75 % rule gives the same drill: the card's tap drill
+// does not depend on which of the two it came from.
+TEST(ThreadCard, TheDrillTablesTapsAgreeWithTheRule) {
+    const CompiledTable& drills = tables::drills();
+    int taps = 0;
+    for (std::size_t r = 0; r < drills.rowCount(); ++r) {
+        for (std::string tap : split(std::string(drills.cell(r, "TapSize")), ", ")) {
+            if (tap.empty())
+                continue;
+            ++taps;
+            SCOPED_TRACE(tap);
+            const auto answer = findThread(tap);
+            ASSERT_TRUE(answer.card.has_value());
+            const std::size_t dash = tap.rfind('-');
+            const std::string size = tap.substr(0, dash);
+            const auto major = readSize(size.find('/') == std::string::npos ? "#" + size : size);
+            ASSERT_TRUE(major.has_value());
+            const double diameter = major->notation == Notation::Number
+                                        ? *numberSizeDiameter(int(major->value))
+                                        : major->value;
+            const TapDrill rule =
+                nearestTapDrill(diameter, number::textToNumber(tap.substr(dash + 1)));
+            EXPECT_EQ(rule.name, drills.cell(r, "DrillSize"));
+            EXPECT_EQ(lineNamed(*answer.card, "Tap drill")->value,
+                      std::string(drills.cell(r, "DrillSize")) + " " +
+                          std::string(drills.cell(r, "DecimalEquiv")));
+        }
+    }
+    EXPECT_EQ(taps, 29); // on 26 drills
+}
+
+// The counterbore page's fit columns and the card never disagree: close fit = close, normal fit
+// = normal, for every size of the page that has a value.
+TEST(ThreadCard, AgreesWithTheCounterborePagesFits) {
+    const auto data = test::shippedFinderData(kSource);
+    struct Half {
+        const char* list;
+        const char* csv;
+    };
+    for (const Half half :
+         {Half{"ComboCB_mm", "CounterboredHole_mm"}, Half{"ComboCB_in", "CounterboredHole"}}) {
+        SCOPED_TRACE(half.csv);
+        std::vector<std::string> items;
+        for (std::size_t l = 0; l < data.lists.size(); ++l) {
+            if (data.listNames[l] == half.list)
+                items = data.lists[l].items;
+        }
+        ASSERT_FALSE(items.empty());
+        std::ifstream in(kSource + "/data/" + half.csv + ".csv", std::ios::binary);
+        std::string header;
+        std::getline(in, header);
+        const auto names = split(header, ",");
+        int compared = 0;
+        for (const std::string& item : items) {
+            std::string row;
+            std::getline(in, row);
+            if (!row.empty() && row.back() == '\r')
+                row.pop_back();
+            const auto cells = split(row, ",");
+            const auto answer = findThread(item);
+            for (std::size_t c = 0; c < names.size() && c < cells.size(); ++c) {
+                const bool close = names[c].rfind("CloseFit", 0) == 0;
+                const bool normal = names[c].rfind("NormalFit", 0) == 0;
+                if ((!close && !normal) || cells[c].empty())
+                    continue;
+                SCOPED_TRACE(item + " " + names[c]);
+                ASSERT_TRUE(answer.card.has_value());
+                const CardLine* line = lineNamed(*answer.card, close ? "Clearance hole, close"
+                                                                     : "Clearance hole, normal");
+                // The inch card names a drill before its decimal.
+                const std::string value = line->value.substr(line->value.rfind(' ') + 1);
+                EXPECT_TRUE(agrees(value, cells[c]) || agrees(cells[c], value))
+                    << "card " << line->value << ", page " << cells[c];
+                ++compared;
+            }
+        }
+        if (std::string(half.csv) == "CounterboredHole_mm") {
+            EXPECT_EQ(compared, 32);
+        }
+    }
+}
+
+// A thread finds its size on every page, as the size alone does.
+TEST(ThreadCard, AThreadFindsItsSize) {
+    const auto data = test::shippedFinderData(kSource);
+    const std::pair<const char*, const char*> pairs[] = {
+        {"1/4-20", "1/4"},   {"1/4-28 UNF", "1/4"},   {"#10-32", "#10"}, {"10-32", "#10"},
+        {"1-8", "1-0"},      {"1 1/2-6", "1-1/2"},    {"M8x1.25", "M8"}, {"M8 × 1", "M8"},
+        {"m10x1.25", "M10"}, {"3/8-24 UNF-2B", "3/8"}};
+    for (const auto& [thread, size] : pairs) {
+        SCOPED_TRACE(thread);
+        const FindResult byThread = findSize(thread, data.lists, data.drills);
+        const FindResult bySize = findSize(size, data.lists, data.drills);
+        EXPECT_TRUE(byThread.understood);
+        EXPECT_EQ(byThread.listIndex, bySize.listIndex);
+        EXPECT_EQ(byThread.pages, bySize.pages);
+        EXPECT_EQ(byThread.drill.row, bySize.drill.row);
+        EXPECT_TRUE(byThread.thread.designation);
+        EXPECT_TRUE(byThread.thread.card.has_value());
+    }
+    // No thread invented: a pitch the series do not give moves nothing but its size.
+    const FindResult odd = findSize("M8x2", data.lists, data.drills);
+    EXPECT_FALSE(odd.thread.card.has_value());
+    EXPECT_EQ(odd.listIndex, findSize("M8", data.lists, data.drills).listIndex);
+}
+
+} // namespace
+} // namespace tk::refdata
