@@ -7,6 +7,9 @@
 #include <cmath>
 #include <numbers>
 
+// Nothing here throws but a failed allocation, which ends the program anyway; the functions say
+// noexcept, which spares the WebAssembly module their unwinding code.
+
 namespace tk::refdata {
 
 namespace {
@@ -21,15 +24,15 @@ constexpr double kMinorDepth = 1.082532;
 constexpr double kFullThread = 1.299038;
 constexpr double kTapPercent = 0.75;
 
-char upper(char c) {
+char upper(char c) noexcept {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
-bool isDigit(char c) {
+bool isDigit(char c) noexcept {
     return c >= '0' && c <= '9';
 }
 
-std::string_view trim(std::string_view s) {
+std::string_view trim(std::string_view s) noexcept {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
@@ -38,7 +41,7 @@ std::string_view trim(std::string_view s) {
 }
 
 // Upper case, the multiplication sign as X.
-std::string normalized(std::string_view text) {
+std::string normalized(std::string_view text) noexcept {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text.substr(i, 2) == "\xC3\x97") { // U+00D7
@@ -52,7 +55,7 @@ std::string normalized(std::string_view text) {
 }
 
 // x rounded to `places` (ties to even) and written with exactly that many.
-std::string fixed(double x, int places) {
+std::string fixed(double x, int places) noexcept {
     std::string text = number::numberToText(number::roundDecimal(x, places));
     if (places == 0)
         return text;
@@ -66,19 +69,19 @@ std::string fixed(double x, int places) {
 }
 
 // Inches as the program writes them: no leading zero below one (".2500").
-std::string inchText(double inches, int places = 4) {
+std::string inchText(double inches, int places = 4) noexcept {
     std::string text = fixed(inches, places);
     if (text.rfind("0.", 0) == 0)
         text.erase(0, 1);
     return text;
 }
 
-std::string mmText(double mm, int places = 3) {
+std::string mmText(double mm, int places = 3) noexcept {
     return fixed(mm, places);
 }
 
 // "ASME ... threads per inch; nominal; no unit" without its unit, as the page copy shows it.
-std::string sourceText(std::string_view provenance) {
+std::string sourceText(std::string_view provenance) noexcept {
     for (const std::string_view tail : {"; no unit", "; inch", "; mm"}) {
         if (provenance.size() >= tail.size() &&
             provenance.substr(provenance.size() - tail.size()) == tail) {
@@ -89,7 +92,7 @@ std::string sourceText(std::string_view provenance) {
     return std::string(provenance);
 }
 
-std::string blankText(std::string_view reason) {
+std::string blankText(std::string_view reason) noexcept {
     BlankCell cell;
     cell.row = 1;
     cell.reason = reason;
@@ -101,22 +104,31 @@ std::string blankText(std::string_view reason) {
     return note;
 }
 
-double numberIn(std::string_view text) {
+double numberIn(std::string_view text) noexcept {
     return number::textToNumber(text);
+}
+
+// The parts one after the other: one routine for every sentence and value the card builds, so
+// the WebAssembly module carries the joining once.
+std::string cat(std::initializer_list<std::string_view> parts) noexcept {
+    std::string out;
+    for (const std::string_view part : parts)
+        out.append(part);
+    return out;
 }
 
 // --- sizes of the tables ---------------------------------------------------------------
 
 // A row's size: "#10" a number size, "1-1/8" or "1" inches, "M8" millimetres.
-std::optional<Size> rowSize(std::string_view cell) {
+std::optional<Size> rowSize(std::string_view cell) noexcept {
     if (!cell.empty() && cell.front() == '#')
         return readSize(cell);
     if (!cell.empty() && cell.front() == 'M')
         return readSize(cell);
-    return readSize(std::string(cell) + " in");
+    return readSize(cat({cell, " in"}));
 }
 
-bool sameSize(const Size& a, const Size& b) {
+bool sameSize(const Size& a, const Size& b) noexcept {
     const bool numberA = a.notation == Notation::Number;
     const bool numberB = b.notation == Notation::Number;
     const bool metricA = a.notation == Notation::Metric;
@@ -127,7 +139,7 @@ bool sameSize(const Size& a, const Size& b) {
     return std::abs(a.value - b.value) <= a.tolerance + b.tolerance + kSlack;
 }
 
-std::optional<std::size_t> rowOf(const CompiledTable& table, const Size& size) {
+std::optional<std::size_t> rowOf(const CompiledTable& table, const Size& size) noexcept {
     for (std::size_t r = 0; r < table.rowCount(); ++r) {
         const auto at = rowSize(table.cell(r, "Size"));
         if (at && sameSize(*at, size))
@@ -137,7 +149,7 @@ std::optional<std::size_t> rowOf(const CompiledTable& table, const Size& size) {
 }
 
 // "1-1/2" as designations write it: "1 1/2"; "#10" as "10".
-std::string designationSize(std::string_view cell) {
+std::string designationSize(std::string_view cell) noexcept {
     std::string text(cell);
     if (!text.empty() && text.front() == '#')
         return text.substr(1);
@@ -156,7 +168,7 @@ struct Drill {
 };
 
 // "1-1/32" for 66/64; "1" for 64/64.
-std::string fractionName(int sixtyFourths) {
+std::string fractionName(int sixtyFourths) noexcept {
     const int whole = sixtyFourths / 64;
     int top = sixtyFourths % 64;
     int bottom = 64;
@@ -164,14 +176,16 @@ std::string fractionName(int sixtyFourths) {
         top /= 2;
         bottom /= 2;
     }
-    const std::string part = top == 0 ? "" : std::to_string(top) + "/" + std::to_string(bottom);
+    const std::string part =
+        top == 0 ? "" : cat({number::numberToText(top), "/", number::numberToText(bottom)});
     if (whole == 0)
         return part;
-    return part.empty() ? std::to_string(whole) : std::to_string(whole) + "-" + part;
+    const std::string wholeText = number::numberToText(whole);
+    return part.empty() ? wholeText : cat({wholeText, "-", part});
 }
 
 // A drill by name: from the drill table, else a fraction's own decimal.
-std::optional<Drill> drillNamed(std::string_view name) {
+std::optional<Drill> drillNamed(std::string_view name) noexcept {
     const CompiledTable& drills = tables::drills();
     for (std::size_t r = 0; r < drills.rowCount(); ++r) {
         if (drills.cell(r, "DrillSize") == name) {
@@ -179,28 +193,13 @@ std::optional<Drill> drillNamed(std::string_view name) {
             return Drill{std::string(name), std::string(decimal), numberIn(decimal)};
         }
     }
-    const auto size = readSize(std::string(name) + " in");
+    const auto size = readSize(cat({name, " in"}));
     if (!size || size->notation != Notation::Fraction)
         return std::nullopt;
     return Drill{std::string(name), inchText(size->value), size->value};
 }
 
-// The drill the drill table's tap column names for `tap` ("1/4-20"), if any.
-std::optional<Drill> tableTapDrill(std::string_view tap) {
-    const CompiledTable& drills = tables::drills();
-    for (std::size_t r = 0; r < drills.rowCount(); ++r) {
-        std::string_view taps = drills.cell(r, "TapSize");
-        while (!taps.empty()) {
-            const std::size_t comma = taps.find(',');
-            if (trim(taps.substr(0, comma)) == tap)
-                return drillNamed(drills.cell(r, "DrillSize"));
-            taps = comma == std::string_view::npos ? std::string_view() : taps.substr(comma + 1);
-        }
-    }
-    return std::nullopt;
-}
-
-double percentOfThread(double major, double tpi, double drill) {
+double percentOfThread(double major, double tpi, double drill) noexcept {
     return 100.0 * (major - drill) * tpi / kFullThread;
 }
 
@@ -222,24 +221,24 @@ struct Designation {
 };
 
 // A whole number, a decimal, or "4 1/2": threads per inch.
-std::optional<double> readCount(std::string_view s) {
+std::optional<double> readCount(std::string_view s) noexcept {
     s = trim(s);
     if (s.empty())
         return std::nullopt;
-    if (const auto size = readSize(std::string(s) + " in");
+    if (const auto size = readSize(cat({s, " in"}));
         size && (size->notation == Notation::Fraction || size->notation == Notation::Decimal))
         return size->value;
     return std::nullopt;
 }
 
-bool isClass(std::string_view s, bool metric) {
+bool isClass(std::string_view s, bool metric) noexcept {
     if (metric) // "6H", "6G", "6g", "4H5H"
         return s.size() >= 2 && isDigit(s[0]) && (s[1] == 'H' || s[1] == 'G');
     return s.size() == 2 && s[0] >= '1' && s[0] <= '3' && (s[1] == 'A' || s[1] == 'B');
 }
 
 // Drops a trailing class ("-2B", " 2B", "-6H") into `cls`.
-void takeClass(std::string& s, std::string& cls, bool metric) {
+void takeClass(std::string& s, std::string& cls, bool metric) noexcept {
     const std::size_t cut = s.find_last_of("- ");
     if (cut == std::string::npos)
         return;
@@ -254,7 +253,7 @@ void takeClass(std::string& s, std::string& cls, bool metric) {
     s = head;
 }
 
-std::optional<Designation> readMetric(const std::string& s) {
+std::optional<Designation> readMetric(const std::string& s) noexcept {
     if (s.size() < 2 || s[0] != 'M' || !(isDigit(s[1]) || s[1] == '.' || s[1] == ' '))
         return std::nullopt;
     Designation d;
@@ -270,7 +269,7 @@ std::optional<Designation> readMetric(const std::string& s) {
     if (x == std::string::npos)
         return d.threadClass.empty() ? std::nullopt : std::optional<Designation>(d);
     const std::string_view pitch = trim(std::string_view(body).substr(x + 1));
-    const auto value = readSize(std::string(pitch) + " in"); // a plain decimal or whole number
+    const auto value = readSize(cat({pitch, " in"})); // a plain decimal or whole number
     if (pitch.empty() || !value ||
         (value->notation != Notation::Decimal && value->notation != Notation::Fraction) ||
         pitch.find('/') != std::string_view::npos)
@@ -279,7 +278,7 @@ std::optional<Designation> readMetric(const std::string& s) {
     return d;
 }
 
-std::optional<Designation> readInch(const std::string& s) {
+std::optional<Designation> readInch(const std::string& s) noexcept {
     Designation d;
     std::string body = s;
     takeClass(body, d.threadClass, false);
@@ -320,28 +319,28 @@ std::optional<Designation> readInch(const std::string& s) {
 
 // --- the card ------------------------------------------------------------------------------
 
-CardLine line(std::string name, std::string value, std::string unit, std::string other,
-              std::string source) {
-    return {std::move(name), std::move(value), std::move(unit), std::move(other),
-            std::move(source)};
+void addLine(ThreadCard& card, std::string_view name, std::string value, std::string_view unit,
+             std::string other, std::string_view source) noexcept {
+    card.lines.push_back({std::string(name), std::move(value), std::string(unit), std::move(other),
+                          std::string(source)});
 }
 
-CardLine blankLine(std::string name, std::string_view reason) {
-    return line(std::move(name), "", "", "", blankText(reason));
+void addBlank(ThreadCard& card, std::string_view name, std::string_view reason) noexcept {
+    addLine(card, name, "", "", "", blankText(reason));
 }
 
-// Inch length line: ".2500 in", "6.350 mm" beside.
-CardLine inchLine(std::string name, double inches, std::string source) {
-    return line(std::move(name), inchText(inches), "in", mmText(inches * kMmPerInch) + " mm",
-                std::move(source));
+// A length in inches: ".2500 in", "6.350 mm" beside.
+void addInches(ThreadCard& card, std::string_view name, double inches,
+               std::string_view source) noexcept {
+    addLine(card, name, inchText(inches), "in", cat({mmText(inches * kMmPerInch), " mm"}), source);
 }
 
-CardLine mmLine(std::string name, double mm, std::string source) {
-    return line(std::move(name), mmText(mm), "mm", inchText(mm / kMmPerInch) + " in",
-                std::move(source));
+void addMm(ThreadCard& card, std::string_view name, double mm, std::string_view source) noexcept {
+    addLine(card, name, mmText(mm), "mm", cat({inchText(mm / kMmPerInch), " in"}), source);
 }
 
-void clearanceLines(ThreadCard& card, const CompiledTable& table, const Size& size, bool inch) {
+void clearanceLines(ThreadCard& card, const CompiledTable& table, const Size& size,
+                    bool inch) noexcept {
     const auto row = rowOf(table, size);
     const char* names[] = {"Clearance hole, close", "Clearance hole, normal",
                            "Clearance hole, loose"};
@@ -352,38 +351,37 @@ void clearanceLines(ThreadCard& card, const CompiledTable& table, const Size& si
         const std::string_view cell = row ? table.cell(*row, column) : std::string_view();
         const std::string source = sourceText(table.provenance(column));
         if (cell.empty()) {
-            card.lines.push_back(blankLine(names[i], table.blankReason(column, row)));
+            addBlank(card, names[i], table.blankReason(column, row));
             continue;
         }
         if (!inch) {
-            const double mm = numberIn(cell);
-            card.lines.push_back(
-                line(names[i], std::string(cell), "mm", inchText(mm / kMmPerInch) + " in", source));
+            addLine(card, names[i], std::string(cell), "mm",
+                    cat({inchText(numberIn(cell) / kMmPerInch), " in"}), source);
             continue;
         }
         const auto drill = drillNamed(cell);
         if (!drill) {
-            card.lines.push_back(blankLine(names[i], "not defined: no drill of that name"));
+            addBlank(card, names[i], "not defined: no drill of that name");
             continue;
         }
-        card.lines.push_back(line(names[i], drill->name + " " + drill->decimal, "in",
-                                  mmText(drill->inches * kMmPerInch) + " mm", source));
+        addLine(card, names[i], cat({drill->name, " ", drill->decimal}), "in",
+                cat({mmText(drill->inches * kMmPerInch), " mm"}), source);
     }
 }
 
 // Threads per inch as designations write them: "20", "4 1/2".
-std::string tpiText(double tpi) {
+std::string tpiText(double tpi) noexcept {
     const double whole = std::floor(tpi);
     if (std::abs(tpi - whole - 0.5) < kSlack)
-        return number::numberToText(whole) + " 1/2";
+        return cat({number::numberToText(whole), " 1/2"});
     return number::numberToText(tpi);
 }
 
-std::string seriesDesignation(std::string_view sizeCell, double tpi, Series series) {
-    return designationSize(sizeCell) + "-" + tpiText(tpi) + " " + kSeriesName[int(series)];
+std::string seriesDesignation(std::string_view sizeCell, double tpi, Series series) noexcept {
+    return cat({designationSize(sizeCell), "-", tpiText(tpi), " ", kSeriesName[int(series)]});
 }
 
-ThreadCard inchCard(std::size_t row, Series series, const std::string& threadClass) {
+ThreadCard inchCard(std::size_t row, Series series, const std::string& threadClass) noexcept {
     const CompiledTable& table = tables::unified();
     const std::string_view sizeCell = table.cell(row, "Size");
     const double major = numberIn(table.cell(row, "Major"));
@@ -392,49 +390,34 @@ ThreadCard inchCard(std::size_t row, Series series, const std::string& threadCla
     ThreadCard card;
     card.thread = seriesDesignation(sizeCell, tpi, series);
     if (!threadClass.empty())
-        card.thread += "-" + threadClass;
+        card.thread = cat({card.thread, "-", threadClass});
     const std::string seriesSource = sourceText(table.provenance(kSeriesColumn[int(series)]));
-    card.lines.push_back(line("Thread", card.thread, "", "", seriesSource));
-    card.lines.push_back(line("Threads per inch", tpiText(tpi), "per inch",
-                              mmText(pitch * kMmPerInch) + " mm pitch", seriesSource));
-    card.lines.push_back(
-        inchLine("Basic major diameter", major, sourceText(table.provenance("Major"))));
-    card.lines.push_back(inchLine("Basic pitch diameter", major - kPitchDepth * pitch,
-                                  "derived: E = D - 0.649519 P, P = 1/n (ASME B1.1 basic "
-                                  "profile)"));
-    card.lines.push_back(inchLine("Basic minor diameter (internal)", major - kMinorDepth * pitch,
-                                  "derived: D1 = D - 1.082532 P (ASME B1.1 basic profile)"));
+    addLine(card, "Thread", card.thread, "", "", seriesSource);
+    addLine(card, "Threads per inch", tpiText(tpi), "per inch",
+            cat({mmText(pitch * kMmPerInch), " mm pitch"}), seriesSource);
+    addInches(card, "Basic major diameter", major, sourceText(table.provenance("Major")));
+    addInches(card, "Basic pitch diameter", major - kPitchDepth * pitch,
+              "derived: E = D - 0.649519 P, P = 1/n (ASME B1.1 basic profile)");
+    addInches(card, "Basic minor diameter (internal)", major - kMinorDepth * pitch,
+              "derived: D1 = D - 1.082532 P (ASME B1.1 basic profile)");
     const double root = major - 0.9743 / tpi;
     const double area = 0.7854 * root * root;
-    card.lines.push_back(line("Tensile stress area", inchText(area), "in²",
-                              mmText(area * kMmPerInch * kMmPerInch, 1) + " mm²",
-                              "derived: As = 0.7854 (D - 0.9743/n)² (ASME B1.1)"));
-
-    // The drill table's own tap drill where it names the thread, else the 75 % rule.
-    const std::string tap = designationSize(sizeCell) + "-" + tpiText(tpi);
-    const auto listed = tableTapDrill(tap);
-    TapDrill drill;
-    std::string source;
-    if (listed) {
-        drill = {listed->name, listed->decimal, listed->inches};
-        source = "drill table (Decimal Equivalents), tap size " + tap +
-                 ": the tap charts' drill for about 75 % of thread";
-    } else {
-        drill = nearestTapDrill(major, tpi);
-        source = "derived: the drill nearest D - 0.75 x 1.299038 P (about 75 % of thread), from "
-                 "the drill table or 1/64 drills above 1/2; % thread = n (D - drill) / 0.01299";
-    }
-    const double percent = percentOfThread(major, tpi, drill.inches);
-    card.lines.push_back(line(
-        "Tap drill", drill.name + " " + drill.decimal, "in",
-        mmText(drill.inches * kMmPerInch) + " mm, " + fixed(percent, 0) + " % of thread", source));
-    const auto size = rowSize(sizeCell);
-    if (size)
+    addLine(card, "Tensile stress area", inchText(area), "in²",
+            cat({mmText(area * kMmPerInch * kMmPerInch, 1), " mm²"}),
+            "derived: As = 0.7854 (D - 0.9743/n)² (ASME B1.1)");
+    // The 75 % rule; for the taps the drill table names (#0 ... 1/2) it gives the same drills.
+    const TapDrill drill = nearestTapDrill(major, tpi);
+    addLine(card, "Tap drill", cat({drill.name, " ", drill.decimal}), "in",
+            cat({mmText(drill.inches * kMmPerInch), " mm, ",
+                 fixed(percentOfThread(major, tpi, drill.inches), 0), " % of thread"}),
+            "derived: the drill nearest D - 0.75 x 1.299038 P (about 75 % of thread), from the "
+            "drill table, 1/64 drills above 1/2; % thread = n (D - drill) / 0.01299");
+    if (const auto size = rowSize(sizeCell))
         clearanceLines(card, tables::clearanceIn(), *size, true);
     return card;
 }
 
-ThreadCard metricCard(std::size_t row, const std::string& threadClass) {
+ThreadCard metricCard(std::size_t row, const std::string& threadClass) noexcept {
     const CompiledTable& table = tables::metric();
     const std::string_view sizeCell = table.cell(row, "Size");
     const std::string_view pitchCell = table.cell(row, "Pitch");
@@ -443,36 +426,33 @@ ThreadCard metricCard(std::size_t row, const std::string& threadClass) {
     const double d = size ? size->value : 0;
     const double p = numberIn(pitchCell);
     ThreadCard card;
-    card.thread = std::string(sizeCell) + " x " + std::string(pitchCell);
-    if (!threadClass.empty())
-        card.thread += "-" + threadClass;
-    card.thread += " (" + std::string(series) + ")";
-    card.lines.push_back(
-        line("Thread", card.thread, "", "", sourceText(table.provenance("Series"))));
-    card.lines.push_back(line("Pitch", std::string(pitchCell), "mm",
-                              fixed(kMmPerInch / p, 2) + " threads per inch",
-                              sourceText(table.provenance("Pitch"))));
-    card.lines.push_back(mmLine("Basic major diameter", d, sourceText(table.provenance("Size"))));
-    card.lines.push_back(mmLine("Basic pitch diameter", d - kPitchDepth * p,
-                                "derived: d2 = d - 0.649519 P (ISO 68-1 basic profile, ISO 724)"));
-    card.lines.push_back(mmLine("Basic minor diameter (internal)", d - kMinorDepth * p,
-                                "derived: D1 = d - 1.082532 P (ISO 68-1 basic profile, ISO 724)"));
+    card.thread = cat({sizeCell, " x ", pitchCell, threadClass.empty() ? "" : "-", threadClass,
+                       " (", series, ")"});
+    addLine(card, "Thread", card.thread, "", "", sourceText(table.provenance("Series")));
+    addLine(card, "Pitch", std::string(pitchCell), "mm",
+            cat({fixed(kMmPerInch / p, 2), " threads per inch"}),
+            sourceText(table.provenance("Pitch")));
+    addMm(card, "Basic major diameter", d, sourceText(table.provenance("Size")));
+    addMm(card, "Basic pitch diameter", d - kPitchDepth * p,
+          "derived: d2 = d - 0.649519 P (ISO 68-1 basic profile, ISO 724)");
+    addMm(card, "Basic minor diameter (internal)", d - kMinorDepth * p,
+          "derived: D1 = d - 1.082532 P (ISO 68-1 basic profile, ISO 724)");
     const double root = d - 0.938194 * p;
     const double area = std::numbers::pi / 4 * root * root;
-    card.lines.push_back(line("Tensile stress area", mmText(area, 1), "mm²",
-                              inchText(area / (kMmPerInch * kMmPerInch)) + " in²",
-                              "derived: As = π/4 (d - 0.938194 P)² (ISO 898-1)"));
+    addLine(card, "Tensile stress area", mmText(area, 1), "mm²",
+            cat({inchText(area / (kMmPerInch * kMmPerInch)), " in²"}),
+            "derived: As = π/4 (d - 0.938194 P)² (ISO 898-1)");
     const std::string_view tap = table.cell(row, "TapDrill");
-    card.lines.push_back(line("Tap drill", std::string(tap), "mm",
-                              inchText(numberIn(tap) / kMmPerInch) + " in",
-                              sourceText(table.provenance("TapDrill"))));
+    addLine(card, "Tap drill", std::string(tap), "mm",
+            cat({inchText(numberIn(tap) / kMmPerInch), " in"}),
+            sourceText(table.provenance("TapDrill")));
     if (size)
         clearanceLines(card, tables::clearanceMm(), *size, false);
     return card;
 }
 
 // The threads of an inch row: series that give it a pitch, in table order.
-std::vector<Series> seriesOf(std::size_t row) {
+std::vector<Series> seriesOf(std::size_t row) noexcept {
     std::vector<Series> out;
     for (int s = 0; s < 4; ++s) {
         if (!tables::unified().cell(row, kSeriesColumn[s]).empty())
@@ -481,19 +461,19 @@ std::vector<Series> seriesOf(std::size_t row) {
     return out;
 }
 
-std::string inchThreads(std::size_t row, std::optional<Series> except) {
+std::string inchThreads(std::size_t row, std::optional<Series> except) noexcept {
     std::string out;
     const std::string_view sizeCell = tables::unified().cell(row, "Size");
     for (const Series s : seriesOf(row)) {
         if (except && s == *except)
             continue;
         const double tpi = numberIn(tables::unified().cell(row, kSeriesColumn[int(s)]));
-        out += (out.empty() ? "" : ", ") + seriesDesignation(sizeCell, tpi, s);
+        out = cat({out, out.empty() ? "" : ", ", seriesDesignation(sizeCell, tpi, s)});
     }
     return out;
 }
 
-std::vector<std::size_t> metricRows(const Size& size) {
+std::vector<std::size_t> metricRows(const Size& size) noexcept {
     std::vector<std::size_t> rows;
     const CompiledTable& table = tables::metric();
     for (std::size_t r = 0; r < table.rowCount(); ++r) {
@@ -504,42 +484,49 @@ std::vector<std::size_t> metricRows(const Size& size) {
     return rows;
 }
 
-std::string metricName(std::size_t row) {
+std::string metricName(std::size_t row) noexcept {
     const CompiledTable& table = tables::metric();
-    return std::string(table.cell(row, "Size")) + " x " + std::string(table.cell(row, "Pitch"));
+    return cat({table.cell(row, "Size"), " x ", table.cell(row, "Pitch")});
 }
 
-std::string metricThreads(const std::vector<std::size_t>& rows, std::optional<std::size_t> except) {
+std::string metricThreads(const std::vector<std::size_t>& rows,
+                          std::optional<std::size_t> except) noexcept {
     std::string coarse, fine;
     for (const std::size_t r : rows) {
         if (except && r == *except)
             continue;
         std::string& list = tables::metric().cell(r, "Series") == "coarse" ? coarse : fine;
-        list += (list.empty() ? "" : ", ") + metricName(r);
+        list = cat({list, list.empty() ? "" : ", ", metricName(r)});
     }
     std::string out;
     if (!coarse.empty())
-        out += coarse + " (coarse)";
+        out = cat({coarse, " (coarse)"});
     if (!fine.empty())
-        out += (out.empty() ? "" : "; ") + fine + " (fine)";
+        out = cat({out, out.empty() ? "" : "; ", fine, " (fine)"});
     return out;
 }
 
-std::string typedThread(const Designation& d) {
-    if (d.metric)
-        return d.sizeText + " x " + number::numberToText(d.pitch);
-    return d.sizeText + "-" + tpiText(d.pitch);
+// "1/4-20 UNC; also 1/4-28 UNF, 1/4-32 UNEF."
+std::string sentence(std::string_view thread, std::string_view note,
+                     std::string_view others) noexcept {
+    return cat({thread, note, others.empty() ? "" : "; also ", others, "."});
 }
 
-ThreadAnswer metricAnswer(const Designation& d) {
+std::string typedThread(const Designation& d) noexcept {
+    if (d.metric)
+        return cat({d.sizeText, " x ", number::numberToText(d.pitch)});
+    return cat({d.sizeText, "-", tpiText(d.pitch)});
+}
+
+ThreadAnswer metricAnswer(const Designation& d) noexcept {
     ThreadAnswer answer;
     answer.designation = d.pitch > 0;
     answer.size = d.size;
     const auto rows = metricRows(*d.size);
-    const std::string sizeName = "M" + number::numberToText(d.size->value);
+    const std::string sizeName = cat({"M", number::numberToText(d.size->value)});
     if (rows.empty()) {
-        answer.message = "No thread series lists " + sizeName +
-                         " (ISO metric first and second choice sizes M1 to M64).";
+        answer.message = cat({"No thread series lists ", sizeName,
+                              " (ISO metric first and second choice sizes M1 to M64)."});
         return answer;
     }
     std::optional<std::size_t> chosen;
@@ -552,18 +539,17 @@ ThreadAnswer metricAnswer(const Designation& d) {
         }
     }
     if (!chosen) {
-        answer.message = sizeName + " x " + number::numberToText(d.pitch) +
-                         " is no standard thread: " + sizeName + " is " +
-                         metricThreads(rows, std::nullopt) + ".";
+        answer.message = cat({sizeName, " x ", number::numberToText(d.pitch),
+                              " is no standard thread: ", sizeName, " is ",
+                              metricThreads(rows, std::nullopt), "."});
         return answer;
     }
     answer.card = metricCard(*chosen, d.threadClass);
-    const std::string others = metricThreads(rows, chosen);
-    answer.message = answer.card->thread + (others.empty() ? "." : "; also " + others + ".");
+    answer.message = sentence(answer.card->thread, "", metricThreads(rows, chosen));
     return answer;
 }
 
-ThreadAnswer inchAnswer(const Designation& d) {
+ThreadAnswer inchAnswer(const Designation& d) noexcept {
     ThreadAnswer answer;
     answer.designation = d.pitch > 0;
     const CompiledTable& table = tables::unified();
@@ -597,10 +583,10 @@ ThreadAnswer inchAnswer(const Designation& d) {
     if (!row) {
         if (answer.designation || screwSize)
             answer.message =
-                "No thread series lists " + d.sizeText +
-                (answer.designation ? " with " + number::numberToText(d.pitch) + " threads per inch"
-                                    : std::string()) +
-                " (UNC, UNF, UNEF #0 to 4 in, 8-UN).";
+                cat({"No thread series lists ", d.sizeText, answer.designation ? " with " : "",
+                     answer.designation ? number::numberToText(d.pitch) : "",
+                     answer.designation ? " threads per inch" : "",
+                     " (UNC, UNF, UNEF #0 to 4 in, 8-UN)."});
         return answer;
     }
     const std::string_view sizeCell = table.cell(*row, "Size");
@@ -613,9 +599,9 @@ ThreadAnswer inchAnswer(const Designation& d) {
         }
     }
     if (!chosen) {
-        answer.message = designationSize(sizeCell) + "-" + tpiText(d.pitch) +
-                         " is no standard thread: " + designationSize(sizeCell) + " is " +
-                         inchThreads(*row, std::nullopt) + ".";
+        const std::string sizeName = designationSize(sizeCell);
+        answer.message = cat({sizeName, "-", tpiText(d.pitch), " is no standard thread: ", sizeName,
+                              " is ", inchThreads(*row, std::nullopt), "."});
         return answer;
     }
     answer.card = inchCard(*row, *chosen, d.threadClass);
@@ -628,17 +614,16 @@ ThreadAnswer inchAnswer(const Designation& d) {
                                   : typed == "UNREF" ? "UNEF"
                                                      : typed;
         if (!generic && plain != kSeriesColumn[int(*chosen)])
-            note = " (" + typedThread(d) + " is " + kSeriesWords[int(*chosen)] + ", not " + typed +
-                   ")";
+            note = cat(
+                {" (", typedThread(d), " is ", kSeriesWords[int(*chosen)], ", not ", typed, ")"});
     }
-    const std::string others = inchThreads(*row, chosen);
-    answer.message = answer.card->thread + note + (others.empty() ? "." : "; also " + others + ".");
+    answer.message = sentence(answer.card->thread, note, inchThreads(*row, chosen));
     return answer;
 }
 
 } // namespace
 
-TapDrill nearestTapDrill(double major, double tpi) {
+TapDrill nearestTapDrill(double major, double tpi) noexcept {
     const double wanted = major - kTapPercent * kFullThread / tpi;
     TapDrill best;
     double bestApart = 0;
@@ -666,7 +651,7 @@ TapDrill nearestTapDrill(double major, double tpi) {
     return best;
 }
 
-ThreadAnswer findThread(std::string_view text) {
+ThreadAnswer findThread(std::string_view text) noexcept {
     const std::string s = normalized(text);
     if (s.empty())
         return {};
@@ -690,7 +675,7 @@ ThreadAnswer findThread(std::string_view text) {
     return answer;
 }
 
-std::string cardTable(const ThreadCard& card) {
+std::string cardTable(const ThreadCard& card) noexcept {
     std::string out;
     auto flat = [](std::string text) {
         for (char& c : text) {
@@ -700,8 +685,8 @@ std::string cardTable(const ThreadCard& card) {
         return text;
     };
     for (const CardLine& l : card.lines)
-        out += flat(l.name) + "\t" + flat(l.value) + "\t" + flat(l.unit) + "\t" + flat(l.source) +
-               "\n";
+        out = cat({out, flat(l.name), "\t", flat(l.value), "\t", flat(l.unit), "\t", flat(l.source),
+                   "\n"});
     return out;
 }
 

@@ -22,10 +22,10 @@ struct ThreadAnswer : ThreadWords {
 // A thread designation or a bare size: its card, if a series lists the thread. A bare size
 // gives its coarse thread (or the first series the size has); a pitch the series do not list
 // for the size gives no card and says so.
-ThreadAnswer findThread(std::string_view text);
+ThreadAnswer findThread(std::string_view text) noexcept;
 
 // The card for the clipboard: one line a row, name, value, unit and source separated by tabs.
-std::string cardTable(const ThreadCard& card);
+std::string cardTable(const ThreadCard& card) noexcept;
 
 // Names of the card's lines, in order, for an inch and a metric thread.
 inline constexpr const char* kCardLinesInch[] = {"Thread",
@@ -57,6 +57,6 @@ struct TapDrill {
     std::string decimal;
     double inches = 0;
 };
-TapDrill nearestTapDrill(double major, double tpi);
+TapDrill nearestTapDrill(double major, double tpi) noexcept;
 
 } // namespace tk::refdata

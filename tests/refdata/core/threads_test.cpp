@@ -169,32 +169,30 @@ TEST(ThreadCard, CopiedAsATable) {
         EXPECT_EQ(split(row, "\t").size(), 4u) << row;
 }
 
-// Where the drill table names a tap, the 75 % rule gives the same drill: the card's tap drill
-// does not depend on which of the two it came from.
+// Where the drill table names a tap, the card's 75 % rule gives the same drill.
 TEST(ThreadCard, TheDrillTablesTapsAgreeWithTheRule) {
-    const CompiledTable& drills = tables::drills();
+    std::ifstream in(kSource + "/data/Decimal Equivlents.csv", std::ios::binary);
+    std::string line;
+    std::getline(in, line);
     int taps = 0;
-    for (std::size_t r = 0; r < drills.rowCount(); ++r) {
-        for (std::string tap : split(std::string(drills.cell(r, "TapSize")), ", ")) {
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t first = line.find(',');
+        const std::size_t second = line.find(',', first + 1);
+        const std::string drill = line.substr(0, first);
+        const std::string decimal = line.substr(first + 1, second - first - 1);
+        std::string cell = line.substr(second + 1);
+        if (cell.size() >= 2 && cell.front() == '"')
+            cell = cell.substr(1, cell.size() - 2);
+        for (const std::string& tap : split(cell, ", ")) {
             if (tap.empty())
                 continue;
             ++taps;
             SCOPED_TRACE(tap);
             const auto answer = findThread(tap);
             ASSERT_TRUE(answer.card.has_value());
-            const std::size_t dash = tap.rfind('-');
-            const std::string size = tap.substr(0, dash);
-            const auto major = readSize(size.find('/') == std::string::npos ? "#" + size : size);
-            ASSERT_TRUE(major.has_value());
-            const double diameter = major->notation == Notation::Number
-                                        ? *numberSizeDiameter(int(major->value))
-                                        : major->value;
-            const TapDrill rule =
-                nearestTapDrill(diameter, number::textToNumber(tap.substr(dash + 1)));
-            EXPECT_EQ(rule.name, drills.cell(r, "DrillSize"));
-            EXPECT_EQ(lineNamed(*answer.card, "Tap drill")->value,
-                      std::string(drills.cell(r, "DrillSize")) + " " +
-                          std::string(drills.cell(r, "DecimalEquiv")));
+            EXPECT_EQ(lineNamed(*answer.card, "Tap drill")->value, drill + " " + decimal);
         }
     }
     EXPECT_EQ(taps, 29); // on 26 drills
