@@ -1,7 +1,5 @@
 #include "refdata/core/sizefinder.h"
 
-#include "refdata/core/threads.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -429,11 +427,7 @@ FindResult findSize(std::string_view text, const std::vector<SizeList>& lists,
     FindResult result;
     result.listIndex.assign(lists.size(), -1);
     const std::string typed(trim(text));
-    ThreadAnswer thread = findThread(text);
-    result.thread = static_cast<ThreadWords&&>(thread);
-    auto wanted = readSize(text);
-    if (!wanted)
-        wanted = thread.size;
+    const auto wanted = readSize(text);
     if (!wanted) {
         result.message =
             (typed.empty() ? std::string("Type a size") : "\"" + typed + "\" is not a size") +

@@ -4,8 +4,6 @@
 // desktop and the browser edition run it. The lists' items, the drill table and the page
 // captions are data the caller hands in, as the window or the generated page holds them.
 
-#include "refdata/core/threadcard.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,9 +84,8 @@ struct DrillMatch {
 // taken as its screw's diameter.
 DrillMatch findDrill(const Size& wanted, const DrillTable& table);
 
-// What a find does (a thread designation finds its size): the index to select in each list (-1: it
-// keeps what it shows), the drill table's match, the pages that hold the size (in tab order) and
-// the finder's words.
+// What a find does: the index to select in each list (-1: it keeps what it shows), the drill
+// table's match, the pages that hold the size (in tab order) and the finder's words.
 struct FindResult {
     bool understood = false;
     std::vector<int> listIndex;
@@ -97,8 +94,6 @@ struct FindResult {
     // True when some list or the drill table holds the size: the selections are made.
     bool found() const { return !pages.empty(); }
     std::string message; // one or two lines
-    // The thread the text names, or the size's standard thread, with its card.
-    ThreadWords thread;
 };
 
 FindResult findSize(std::string_view text, const std::vector<SizeList>& lists,

@@ -4,9 +4,9 @@
 // {"writes": [{"control": NAME, "property": "text", "text": T} or
 //             {"control": NAME, "property": "visible" | "enabled", "flag": B}, ...]}.
 // The look-up core gives Form_Load's steps, the selection step, the drive switch's writes (in
-// the same form), the blank fields' words, the size finder (with the thread card) and a copied
-// size's table. The script deals only in control names, properties and texts, so a change of a
-// core's interface is taken up here alone.
+// the same form), the blank fields' words, the size finder and a copied size's table. The script
+// deals only in control names, properties and texts, so a change of a core's interface is taken up
+// here alone.
 
 #include "calc/core/angle.h"
 #include "calc/core/converters.h"
@@ -20,7 +20,6 @@
 #include "refdata/core/sizefinder.h"
 #include "refdata/core/socketdrives.h"
 #include "refdata/core/startup.h"
-#include "refdata/core/threads.h"
 
 #include <array>
 #include <cstdio>
@@ -257,39 +256,6 @@ void appendRows(std::string& out, const std::vector<int>& rows) {
     out.push_back(']');
 }
 
-// ,"thread":{"designation":B,"message":T,"card":null or {"thread":T,"lines":[{"name":T,
-// "value":T,"unit":T,"other":T,"source":T},...],"copy":T}}, the copy as the clipboard takes it.
-void appendThread(std::string& out, const tk::refdata::ThreadWords& thread) {
-    out.append(",\"thread\":{\"designation\":").append(thread.designation ? "true" : "false");
-    out.append(",\"message\":");
-    appendQuoted(out, thread.message);
-    out.append(",\"card\":");
-    if (!thread.card) {
-        out.append("null}");
-        return;
-    }
-    out.append("{\"thread\":");
-    appendQuoted(out, thread.card->thread);
-    out.append(",\"lines\":[");
-    for (std::size_t i = 0; i < thread.card->lines.size(); ++i) {
-        const tk::refdata::CardLine& line = thread.card->lines[i];
-        out.append(i == 0 ? "{\"name\":" : ",{\"name\":");
-        appendQuoted(out, line.name);
-        out.append(",\"value\":");
-        appendQuoted(out, line.value);
-        out.append(",\"unit\":");
-        appendQuoted(out, line.unit);
-        out.append(",\"other\":");
-        appendQuoted(out, line.other);
-        out.append(",\"source\":");
-        appendQuoted(out, line.source);
-        out.push_back('}');
-    }
-    out.append("],\"copy\":");
-    appendQuoted(out, tk::refdata::cardTable(*thread.card));
-    out.append("}}");
-}
-
 std::vector<tk::refdata::ShownSize>& shownSizes() {
     static std::vector<tk::refdata::ShownSize> sizes;
     return sizes;
@@ -336,7 +302,6 @@ KX_EXPORT const char* kx_find_size(const char* text) {
     }
     out.append("],\"message\":");
     appendQuoted(out, r.message);
-    appendThread(out, r.thread);
     out.push_back('}');
     return out.c_str();
 }

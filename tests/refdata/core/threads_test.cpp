@@ -30,7 +30,7 @@ std::vector<std::string> split(const std::string& text, const std::string& by) {
 
 struct ThreadCase {
     int line = 0;
-    std::string text, thread, words, checks;
+    std::string text, size, thread, words, checks;
 };
 
 std::vector<ThreadCase> threadCases() {
@@ -39,14 +39,15 @@ std::vector<ThreadCase> threadCases() {
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
-        if (line.empty() || line[0] == '#')
+        // "#10-32" is a case, "# notations" a comment.
+        if (line.empty() || line.starts_with("# "))
             continue;
         const auto cells = split(line, "\t");
-        if (cells.size() != 5) {
-            ADD_FAILURE() << "threads.tsv:" << number << ": " << cells.size() << " cells, not 5";
+        if (cells.size() != 6) {
+            ADD_FAILURE() << "threads.tsv:" << number << ": " << cells.size() << " cells, not 6";
             continue;
         }
-        cases.push_back({number, cells[0], cells[1], cells[2], cells[3]});
+        cases.push_back({number, cells[0], cells[1], cells[2], cells[3], cells[4]});
     }
     return cases;
 }
@@ -88,6 +89,11 @@ bool agrees(const std::string& shown, const std::string& printed) {
            number::roundDecimal(number::textToNumber(printed), places);
 }
 
+bool sameSize(const Size& a, const Size& b) {
+    return a.notation == b.notation && a.value == b.value && a.tolerance == b.tolerance &&
+           a.letter == b.letter;
+}
+
 // The shared table of thread cases: every notation, each series' ends, fine and extra-fine,
 // pitches no series gives the size, sizes beyond the tables; values as public tables print them.
 TEST(ThreadCard, SharedCases) {
@@ -96,6 +102,18 @@ TEST(ThreadCard, SharedCases) {
     for (const ThreadCase& c : cases) {
         SCOPED_TRACE("threads.tsv:" + std::to_string(c.line) + ": \"" + c.text + "\"");
         const ThreadAnswer answer = findThread(c.text);
+        // The size the finder looks for: the text read as a size, else the thread's size.
+        const auto bare = readSize(c.size);
+        ASSERT_TRUE(bare.has_value()) << c.size;
+        const auto read = readSize(c.text);
+        if (answer.designation) {
+            EXPECT_FALSE(read.has_value()) << "a thread read as a size";
+            ASSERT_TRUE(answer.size.has_value());
+            EXPECT_TRUE(sameSize(*answer.size, *bare)) << "not the size of " << c.size;
+        } else {
+            ASSERT_TRUE(read.has_value());
+            EXPECT_TRUE(sameSize(*read, *bare)) << "not the size of " << c.size;
+        }
         if (c.thread == "-") {
             EXPECT_FALSE(answer.card.has_value());
         } else {
@@ -249,28 +267,33 @@ TEST(ThreadCard, AgreesWithTheCounterborePagesFits) {
     }
 }
 
-// A thread finds its size on every page, as the size alone does.
+// A thread finds its size on every page and in the drill table, as the size alone does; a pitch
+// the series do not give the size still finds the size.
 TEST(ThreadCard, AThreadFindsItsSize) {
     const auto data = test::shippedFinderData(kSource);
-    const std::pair<const char*, const char*> pairs[] = {
-        {"1/4-20", "1/4"},   {"1/4-28 UNF", "1/4"},   {"#10-32", "#10"}, {"10-32", "#10"},
-        {"1-8", "1-0"},      {"1 1/2-6", "1-1/2"},    {"M8x1.25", "M8"}, {"M8 × 1", "M8"},
-        {"m10x1.25", "M10"}, {"3/8-24 UNF-2B", "3/8"}};
-    for (const auto& [thread, size] : pairs) {
-        SCOPED_TRACE(thread);
-        const FindResult byThread = findSize(thread, data.lists, data.drills);
-        const FindResult bySize = findSize(size, data.lists, data.drills);
-        EXPECT_TRUE(byThread.understood);
-        EXPECT_EQ(byThread.listIndex, bySize.listIndex);
-        EXPECT_EQ(byThread.pages, bySize.pages);
-        EXPECT_EQ(byThread.drill.row, bySize.drill.row);
-        EXPECT_TRUE(byThread.thread.designation);
-        EXPECT_TRUE(byThread.thread.card.has_value());
+    int designations = 0;
+    for (const ThreadCase& c : threadCases()) {
+        const ThreadAnswer answer = findThread(c.text);
+        if (!answer.designation)
+            continue;
+        ++designations;
+        SCOPED_TRACE("threads.tsv:" + std::to_string(c.line) + ": \"" + c.text + "\"");
+        ASSERT_TRUE(answer.size.has_value());
+        const auto bare = readSize(c.size);
+        ASSERT_TRUE(bare.has_value());
+        bool somewhere = false;
+        for (const SizeList& list : data.lists) {
+            const int index = findInList(*answer.size, list.items);
+            EXPECT_EQ(index, findInList(*bare, list.items)) << list.page;
+            somewhere = somewhere || index >= 0;
+        }
+        const DrillMatch byThread = findDrill(*answer.size, data.drills);
+        const DrillMatch bySize = findDrill(*bare, data.drills);
+        EXPECT_EQ(byThread.kind, bySize.kind);
+        EXPECT_EQ(byThread.row, bySize.row);
+        EXPECT_TRUE(somewhere || byThread.kind != DrillMatch::Kind::None);
     }
-    // No thread invented: a pitch the series do not give moves nothing but its size.
-    const FindResult odd = findSize("M8x2", data.lists, data.drills);
-    EXPECT_FALSE(odd.thread.card.has_value());
-    EXPECT_EQ(odd.listIndex, findSize("M8", data.lists, data.drills).listIndex);
+    ASSERT_GT(designations, 0);
 }
 
 } // namespace
