@@ -99,7 +99,10 @@ TEST_F(Builder, AFolderOfTablesGivesProvenanceAndBlankReasons) {
                         "Blank b: no public source: not read\n"
                         "Blank b rows 3-3: not defined: as a\n"
                         "Blank c: no public source: never printed\n"
-                        "## u\nProvenance x: names; nominal; no unit\n");
+                        "## u\nProvenance x: names; nominal; no unit\n"
+                        // Tables the program carries itself: not the database's, not read.
+                        "\n# Own tables\n\n## v\nProvenance y: kept out; nominal; mm\n"
+                        "Blank y: not defined: never a column of the database\n");
     const Outcome result = run({"own", "tables"});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.err, QString());
