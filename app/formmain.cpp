@@ -1,6 +1,7 @@
 #include "app/formmain.h"
 
 #include "actions/actions.h"
+#include "app/printing.h"
 #include "app/sizefinder.h"
 #include "refdata/referencedata.h"
 #include "ui/accessible.h"
@@ -151,6 +152,7 @@ FormMainTolvane_Kestrix::FormMainTolvane_Kestrix(QWidget* parent)
             &SizeFinder::open);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this),
             &QShortcut::activated, this, &FormMainTolvane_Kestrix::copyShownSize);
+    installPrinting(this, ui_->SSTab1, [this] { ensurePages(); });
 }
 
 FormMainTolvane_Kestrix::~FormMainTolvane_Kestrix() = default;

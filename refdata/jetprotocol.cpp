@@ -66,10 +66,45 @@ void appendRecord(std::string& out, char tag, std::string_view payload) {
     out.append(payload);
 }
 
-std::string damagePayload(std::string_view table, std::string_view detail) {
+std::string faultPayload(const Fault& fault) {
+    std::string out;
+    for (const long long n :
+         {static_cast<long long>(fault.kind), static_cast<long long>(fault.subject), fault.row,
+          fault.page, fault.pageRow, fault.number, fault.number2, fault.pages, fault.pageSize,
+          static_cast<long long>(fault.inCatalogue)}) {
+        out += std::to_string(n);
+        out += '\0';
+    }
+    out += fault.column;
+    out += '\0';
+    out += fault.name;
+    out += '\0';
+    out += fault.text;
+    return out;
+}
+
+std::string damagePayload(std::string_view table, const Fault& detail) {
     std::string out(table);
     out += '\0';
-    out += detail;
+    out += faultPayload(detail);
+    return out;
+}
+
+std::string unreadPayload(const UnreadCells& cells) {
+    std::string out = cells.table;
+    for (const std::string& field :
+         {cells.column, std::to_string(cells.type), std::to_string(cells.precision),
+          std::to_string(cells.scale), std::string(cells.typeUnread ? "T" : "C")}) {
+        out += '\0';
+        out += field;
+    }
+    out += '\0';
+    for (std::size_t i = 0; i < cells.rows.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        out += std::to_string(cells.rows[i]);
+    }
     return out;
 }
 
@@ -86,6 +121,86 @@ std::optional<std::string_view> TableRows::cell(std::size_t row, std::size_t col
 }
 
 namespace {
+
+template <typename T> bool readNumber(std::string_view text, T& into) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), into);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::vector<std::string_view> fieldsOf(std::string_view payload) {
+    std::vector<std::string_view> fields;
+    for (std::size_t at = 0;;) {
+        const auto split = payload.find('\0', at);
+        fields.push_back(payload.substr(at, split - at));
+        if (split == std::string_view::npos) {
+            break;
+        }
+        at = split + 1;
+    }
+    return fields;
+}
+
+constexpr long long lastKind = static_cast<long long>(FaultKind::CutShort);
+constexpr long long lastSubject = static_cast<long long>(FaultSubject::Memo);
+
+// nullopt unless every field is there and in range; the kind None only for an empty payload's
+// absence, never sent.
+std::optional<Fault> parseFault(std::string_view payload) {
+    const auto fields = fieldsOf(payload);
+    if (fields.size() != 13) {
+        return std::nullopt;
+    }
+    long long n[10] = {};
+    for (std::size_t i = 0; i < 10; ++i) {
+        if (!readNumber(fields[i], n[i]) || n[i] < 0) {
+            return std::nullopt;
+        }
+    }
+    if (n[0] < 1 || n[0] > lastKind || n[1] > lastSubject || n[9] > 1) {
+        return std::nullopt;
+    }
+    Fault fault;
+    fault.kind = static_cast<FaultKind>(n[0]);
+    fault.subject = static_cast<FaultSubject>(n[1]);
+    fault.row = n[2];
+    fault.page = n[3];
+    fault.pageRow = n[4];
+    fault.number = n[5];
+    fault.number2 = n[6];
+    fault.pages = n[7];
+    fault.pageSize = n[8];
+    fault.inCatalogue = n[9] == 1;
+    fault.column = std::string(fields[10]);
+    fault.name = std::string(fields[11]);
+    fault.text = std::string(fields[12]);
+    return fault;
+}
+
+std::optional<UnreadCells> parseUnread(std::string_view payload) {
+    const auto fields = fieldsOf(payload);
+    UnreadCells cells;
+    if (fields.size() != 7 || !readNumber(fields[2], cells.type) ||
+        !readNumber(fields[3], cells.precision) || !readNumber(fields[4], cells.scale) ||
+        (fields[5] != "T" && fields[5] != "C") || fields[6].empty()) {
+        return std::nullopt;
+    }
+    cells.table = std::string(fields[0]);
+    cells.column = std::string(fields[1]);
+    cells.typeUnread = fields[5] == "T";
+    for (std::string_view rest = fields[6];;) {
+        const auto comma = rest.find(',');
+        std::size_t row = 0;
+        if (!readNumber(rest.substr(0, comma), row) || row == 0) {
+            return std::nullopt;
+        }
+        cells.rows.push_back(row);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+    return cells;
+}
 
 struct Record {
     char tag;
@@ -147,9 +262,14 @@ std::optional<Decoded> decode(std::string_view stream) {
                 return std::nullopt;
             }
             return out;
-        case 'F':
-            out.fatal = std::string(rec->payload);
+        case 'F': {
+            auto fault = parseFault(rec->payload);
+            if (!fault) {
+                return std::nullopt;
+            }
+            out.fatal = std::move(*fault);
             break;
+        }
         case 'M':
             out.missing.emplace_back(rec->payload);
             break;
@@ -158,13 +278,29 @@ std::optional<Decoded> decode(std::string_view stream) {
             if (split == std::string_view::npos) {
                 return std::nullopt;
             }
-            out.damaged.push_back({std::string(rec->payload.substr(0, split)),
-                                   std::string(rec->payload.substr(split + 1))});
+            auto fault = parseFault(rec->payload.substr(split + 1));
+            if (!fault) {
+                return std::nullopt;
+            }
+            out.damaged.push_back({std::string(rec->payload.substr(0, split)), std::move(*fault)});
             break;
         }
-        case 'W':
-            out.fileDamage = std::string(rec->payload);
+        case 'U': {
+            auto cells = parseUnread(rec->payload);
+            if (!cells) {
+                return std::nullopt;
+            }
+            out.unread.push_back(std::move(*cells));
             break;
+        }
+        case 'W': {
+            auto fault = parseFault(rec->payload);
+            if (!fault) {
+                return std::nullopt;
+            }
+            out.fileDamage = std::move(*fault);
+            break;
+        }
         case 'T': {
             TableRows table;
             table.name = std::string(rec->payload);

@@ -7,11 +7,17 @@
 //                         or 'N' (NULL, empty payload) per column
 //   'M' table name        the file has no such table
 //   'D' table name, NUL,  the table is in the file but cannot be read whole (a page past the
-//       detail            end of a file cut short, a reference to a page of the wrong kind)
-//   'W' detail            what is wrong with the file as a whole although tables were read
+//       fault             end of a file cut short, a reference to a page of the wrong kind)
+//   'U' unread cells      after a table's rows: the cells of one column that hold a value the
+//                         reader could not turn into text (shown as NULL), unreadPayload()
+//   'W' fault             what is wrong with the file as a whole although tables were read
 //                         (its length is not a whole number of pages)
-//   'F' reason            the file cannot be read at all
+//   'F' fault             the file cannot be read at all
+// A fault is a record (refdata/core/fault.h), written by faultPayload(); the words for the user
+// are made from it on the program's side.
 //   'E'                   end of output
+
+#include "refdata/core/fault.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,20 +56,41 @@ struct TableRows {
     friend bool operator==(const TableRows&, const TableRows&) = default;
 };
 
+// A fault as a payload: its fields separated by NUL.
+std::string faultPayload(const Fault& fault);
+
 struct Damage {
     std::string table;
-    std::string detail;
+    Fault detail;
     friend bool operator==(const Damage&, const Damage&) = default;
 };
 // The payload of a 'D' record.
-std::string damagePayload(std::string_view table, std::string_view detail);
+std::string damagePayload(std::string_view table, const Fault& detail);
+
+// The cells of one column that hold a value but were written as NULL: the column's type is one
+// the reader does not turn into text (OLE Object, Binary, a type it does not know), or the cell
+// is not a value of its type (a Decimal with more digits than its precision).
+struct UnreadCells {
+    std::string table;
+    std::string column;
+    unsigned type = 0; // Jet's number of the column's type
+    unsigned precision = 0;
+    unsigned scale = 0;
+    bool typeUnread = false;       // no value of this type is read
+    std::vector<std::size_t> rows; // from 1, in scan order
+    friend bool operator==(const UnreadCells&, const UnreadCells&) = default;
+};
+// The payload of a 'U' record: table, column, type, precision, scale, "T" (type unread) or
+// "C", and the rows joined by ",", separated by NUL.
+std::string unreadPayload(const UnreadCells& cells);
 
 struct Decoded {
     std::vector<TableRows> tables;
     std::vector<std::string> missing;
     std::vector<Damage> damaged;
-    std::string fileDamage; // the 'W' detail, if any
-    std::string fatal;      // the 'F' reason, if any
+    std::vector<UnreadCells> unread;
+    Fault fileDamage; // the 'W' fault, if any
+    Fault fatal;      // the 'F' fault, if any
 };
 
 // Checks the whole stream's shape; nullopt when it is malformed or incomplete.

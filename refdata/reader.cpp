@@ -76,19 +76,16 @@ QString jetReaderPath() {
 
 ReadResult readDatabase(const QString& path, const QStringList& tables,
                         const ReadOptions& options) {
-    static const QString putDatabase =
-        QStringLiteral("put the reference database (an SQLite 3 file, or an Access 97-2003 .mdb "
-                       "file) in its place");
     ReadResult result;
     switch (detectFormat(path)) {
     case FileFormat::Missing:
-        result.error = QStringLiteral("the file does not exist");
+        result.error.kind = FaultKind::FileGone;
         break;
     case FileFormat::Unreadable:
-        result.error = QStringLiteral("the file cannot be opened for reading");
+        result.error.kind = FaultKind::FileUnreadable;
         break;
     case FileFormat::Empty:
-        result.error = QStringLiteral("the file is empty (0 bytes); %1").arg(putDatabase);
+        result.error.kind = FaultKind::FileEmpty;
         break;
     case FileFormat::SQLite3:
         return detail::readSqlite(path, tables);
@@ -96,17 +93,13 @@ ReadResult readDatabase(const QString& path, const QStringList& tables,
     case FileFormat::Jet3:
         return detail::readJet(path, tables, options);
     case FileFormat::Ace:
-        result.error = QStringLiteral(
-            "it is an Access 2007 or later database (.accdb format), which the program cannot "
-            "read; open it in Access and save it as an Access 2002-2003 database (.mdb)");
+        result.error.kind = FaultKind::AccessLater;
         break;
     case FileFormat::Text:
-        result.error = QStringLiteral("it is a text file, not a database; %1").arg(putDatabase);
+        result.error.kind = FaultKind::TextFile;
         break;
     case FileFormat::Unknown:
-        result.error = QStringLiteral("it is not a database (neither SQLite 3 nor Access "
-                                      "97-2003); %1")
-                           .arg(putDatabase);
+        result.error.kind = FaultKind::NotADatabase;
         break;
     }
     return result;
@@ -118,11 +111,10 @@ ReadResult readJet(const QString& path, const QStringList& tables, const ReadOpt
     ReadResult result;
     const QString reader = options.jetReader.isEmpty() ? jetReaderPath() : options.jetReader;
     if (reader.isEmpty()) {
-        result.error =
-            QStringLiteral("it is an Access (Jet) database, and the Jet reader \"%1\" is "
-                           "neither beside the program nor in \"%2\"")
-                .arg(QStringLiteral(KESTRIX_JET_READER_NAME),
-                     QDir::toNativeSeparators(QStringLiteral(KESTRIX_LIBEXEC_DIR)));
+        result.error.kind = FaultKind::JetReaderAbsent;
+        result.error.name = KESTRIX_JET_READER_NAME;
+        result.error.text =
+            QDir::toNativeSeparators(QStringLiteral(KESTRIX_LIBEXEC_DIR)).toStdString();
         return result;
     }
 
@@ -136,11 +128,11 @@ ReadResult readJet(const QString& path, const QStringList& tables, const ReadOpt
     process.setProcessEnvironment(environment);
 
     const QDeadlineTimer deadline(options.jetTimeoutMs);
-    const double seconds = options.jetTimeoutMs / 1000.0;
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(options.jetTimeoutMs)) {
-        result.error = QStringLiteral("the Jet reader \"%1\" could not be started (%2)")
-                           .arg(QDir::toNativeSeparators(reader), process.errorString());
+        result.error.kind = FaultKind::JetReaderNotStarted;
+        result.error.name = QDir::toNativeSeparators(reader).toStdString();
+        result.error.text = process.errorString().toStdString();
         return result;
     }
 
@@ -153,9 +145,8 @@ ReadResult readJet(const QString& path, const QStringList& tables, const ReadOpt
         output += process.readAllStandardOutput();
         if (output.size() > options.jetMaxOutputBytes) {
             stop();
-            result.error = QStringLiteral("the Jet reader wrote more than %1 MiB (the file may "
-                                          "be damaged)")
-                               .arg(options.jetMaxOutputBytes >> 20);
+            result.error.kind = FaultKind::JetReaderTooMuch;
+            result.error.number = options.jetMaxOutputBytes >> 20;
             return result;
         }
         if (process.state() == QProcess::NotRunning) {
@@ -163,9 +154,8 @@ ReadResult readJet(const QString& path, const QStringList& tables, const ReadOpt
         }
         if (deadline.hasExpired()) {
             stop();
-            result.error = QStringLiteral("the Jet reader did not finish within %1 seconds "
-                                          "(the file may be damaged)")
-                               .arg(seconds);
+            result.error.kind = FaultKind::JetReaderTimeout;
+            result.error.number = options.jetTimeoutMs;
             return result;
         }
         // Returns early when output arrives or the process ends.
@@ -174,18 +164,17 @@ ReadResult readJet(const QString& path, const QStringList& tables, const ReadOpt
     output += process.readAllStandardOutput();
 
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        result.error = QStringLiteral("the Jet reader stopped abnormally (the file may be "
-                                      "damaged)");
+        result.error.kind = FaultKind::JetReaderCrashed;
         return result;
     }
     const auto decoded =
         jet::decode(std::string_view(output.constData(), std::size_t(output.size())));
     if (!decoded) {
-        result.error = QStringLiteral("the Jet reader's output is incomplete or malformed");
+        result.error.kind = FaultKind::JetReaderGarbled;
         return result;
     }
     if (!decoded->fatal.empty()) {
-        result.error = QString::fromStdString(decoded->fatal);
+        result.error = decoded->fatal;
         return result;
     }
     for (const auto& table : decoded->tables) {
@@ -219,10 +208,22 @@ ReadResult readJet(const QString& path, const QStringList& tables, const ReadOpt
             return t.compare(name, Qt::CaseInsensitive) == 0;
         });
         if (requested != tables.end()) {
-            result.failedTables.push_back({*requested, QString::fromStdString(damaged.detail)});
+            result.failedTables.push_back({*requested, damaged.detail});
         }
     }
-    result.damage = QString::fromStdString(decoded->fileDamage);
+    for (const auto& unread : decoded->unread) {
+        const QString name = QString::fromStdString(unread.table);
+        const auto requested = std::find_if(tables.begin(), tables.end(), [&](const QString& t) {
+            return t.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (requested != tables.end()) {
+            result.unreadCells.push_back(
+                {*requested, QString::fromStdString(unread.column), unread.type, unread.precision,
+                 unread.scale, unread.typeUnread,
+                 std::vector<long long>(unread.rows.begin(), unread.rows.end())});
+        }
+    }
+    result.damage = decoded->fileDamage;
     return result;
 }
 

@@ -2,6 +2,7 @@
 // Reading whole tables from a reference database file, SQLite 3 or Jet (Access 97-2003 .mdb),
 // read-only.
 
+#include "refdata/core/fault.h"
 #include "refdata/recordset.h"
 
 #include <QString>
@@ -27,13 +28,31 @@ struct ReadOptions {
 // A table the file has but that could not be read whole: it is not in `tables`.
 struct TableFailure {
     QString table;
-    QString detail; // "its data page 70 lies past the end of the file"
+    Fault detail; // worded "its data page 70 lies past the end of the file"
     friend bool operator==(const TableFailure&, const TableFailure&) = default;
 };
 
+// The cells of a column of a table that was read that hold a value the reader could not turn
+// into text: they read as NULL. The column's type is one the reader does not read (OLE Object,
+// Binary, a type it does not know), or the cells are not values of their type.
+// Jet's number for binary data, the type an SQLite BLOB is named by.
+inline constexpr unsigned kBinaryType = 9;
+
+struct UnreadCells {
+    QString table;
+    QString column;
+    unsigned jetType = 0; // Jet's number of the type (kBinaryType for an SQLite BLOB)
+    unsigned precision = 0;
+    unsigned scale = 0;
+    bool typeUnread = false;
+    std::vector<long long> rows; // from 1
+    friend bool operator==(const UnreadCells&, const UnreadCells&) = default;
+};
+
 struct ReadResult {
-    // What is wrong with the file as a whole ("it is not a database ..."); empty when it was read.
-    QString error;
+    // What is wrong with the file as a whole (worded "it is not a database ..."); empty when it
+    // was read.
+    Fault error;
     // The requested tables that exist, every column, every row, by table name.
     std::map<QString, RecordSet> tables;
     // Requested tables the file lacks, in request order.
@@ -41,9 +60,11 @@ struct ReadResult {
     // Requested tables the file has but that are damaged or lie partly past its end, in request
     // order. A table is in exactly one of `tables`, `missingTables` and `failedTables`.
     std::vector<TableFailure> failedTables;
-    // What is wrong with the file although tables could be read ("its length ... it was cut
-    // short"); empty when nothing is.
-    QString damage;
+    // Cells of the tables read that hold values the reader could not turn into text.
+    std::vector<UnreadCells> unreadCells;
+    // What is wrong with the file although tables could be read (worded "its length ... it was
+    // cut short"); empty when nothing is.
+    Fault damage;
 };
 
 // Reads the named tables whole, then closes the file. Never writes to it.

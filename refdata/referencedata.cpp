@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <unordered_map>
@@ -158,11 +159,11 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
         return p;
     };
     const auto takeDamage = [](ReadResult& read, Problem& p) {
-        p.damage = read.damage.toStdString();
+        p.damage = read.damage;
         for (const TableFailure& failure : read.failedTables)
-            p.failedTables.push_back({failure.table.toStdString(), failure.detail.toStdString()});
+            p.failedTables.push_back({failure.table.toStdString(), failure.detail});
         read.failedTables.clear();
-        read.damage.clear();
+        read.damage = {};
     };
 
     QStringList tables;
@@ -195,8 +196,8 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
                 QDir(QDir::fromNativeSeparators(QString::fromStdString(p.copy.folder)))
                     .absoluteFilePath(fileName);
             read = readTables(copyPath);
-            if (!read.error.isEmpty()) {
-                p.detail = read.error.toStdString();
+            if (!read.error.empty()) {
+                p.detail = read.error;
                 read = {};
             } else {
                 readFrom = copyPath;
@@ -207,9 +208,9 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
         data->problems_.push_back(std::move(p));
     } else {
         read = readTables(path);
-        if (!read.error.isEmpty()) {
+        if (!read.error.empty()) {
             Problem p = problem(ProblemKind::FileUnusable);
-            p.detail = read.error.toStdString();
+            p.detail = read.error;
             p.copy = installedCopy(dir, programDir);
             data->problems_.push_back(std::move(p));
             read.tables.clear();
@@ -220,7 +221,7 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
             p.copy = installedCopy(dir, programDir);
             data->problems_.push_back(std::move(p));
             read.missingTables.clear();
-        } else if (!read.failedTables.empty() || !read.damage.isEmpty()) {
+        } else if (!read.failedTables.empty() || !read.damage.empty()) {
             Problem p = problem(ProblemKind::FileDamaged);
             p.copy = installedCopy(dir, programDir);
             takeDamage(read, p);
@@ -242,6 +243,27 @@ std::unique_ptr<ReferenceData> ReferenceData::load(const QString& dir, const Loa
                 Problem p = problem(ProblemKind::ColumnMissing);
                 p.table = spec.table;
                 p.column = column.toStdString();
+                data->problems_.push_back(std::move(p));
+            }
+            // Values the reader could not turn into text, in the columns the program shows:
+            // they show empty, and say why.
+            for (const UnreadCells& unread : read.unreadCells) {
+                if (unread.table != table)
+                    continue;
+                const auto shown = std::find_if(
+                    records.columns.begin(), records.columns.end(), [&](const QString& c) {
+                        return c.compare(unread.column, Qt::CaseInsensitive) == 0;
+                    });
+                if (shown == records.columns.end())
+                    continue;
+                Problem p =
+                    problem(unread.typeUnread ? ProblemKind::TypeUnread : ProblemKind::CellsUnread);
+                p.table = spec.table;
+                p.column = shown->toStdString();
+                p.jetType = unread.jetType;
+                p.precision = unread.precision;
+                p.scale = unread.scale;
+                p.cellRows = unread.rows;
                 data->problems_.push_back(std::move(p));
             }
         } else {

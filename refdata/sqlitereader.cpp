@@ -7,18 +7,19 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace tk::refdata::detail {
 namespace {
 
 class Database {
 public:
-    Database() = default;
+    explicit Database(sqlite3* db) : db_(db) {}
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database() { sqlite3_close_v2(db_); }
-    sqlite3** out() { return &db_; }
     sqlite3* get() const { return db_; }
     QString error() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
 
@@ -50,8 +51,9 @@ QByteArray quotedIdentifier(const QString& name) {
 }
 
 // Appends the cell's display text to the record set's current row; returns the value's size
-// in bytes as SQLite gives it.
-int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
+// in bytes as SQLite gives it. A BLOB, which no text box can show, is appended as NULL with
+// `blob` set.
+int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column, bool& blob) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER: {
         char digits[24];
@@ -69,7 +71,11 @@ int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
         records.appendUtf8(std::string_view(text, std::size_t(bytes)));
         return bytes;
     }
-    default: // NULL, and BLOBs, which no text box can show
+    case SQLITE_BLOB:
+        blob = true;
+        records.appendNull();
+        break;
+    default:
         records.appendNull();
         break;
     }
@@ -77,10 +83,9 @@ int appendCell(RecordSet& records, sqlite3_stmt* stmt, int column) {
 }
 
 // A damaged or crafted file (a recursive view, say) can keep a query going without end: the
-// whole read gets the Jet reader's default time and output limit, and no value may be huge.
+// whole read gets the Jet reader's default time and output limit.
 constexpr int timeLimitMs = 5000;
 constexpr qint64 maxReadBytes = qint64(64) << 20;
-constexpr int maxValueBytes = 1 << 20;
 
 int pastDeadline(void* deadline) {
     return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
@@ -89,13 +94,17 @@ int pastDeadline(void* deadline) {
 // A file shorter than the size its header gives (when the header's size is valid: its change
 // counter equals its version-valid-for number) was cut short; SQLite itself only calls such a
 // file malformed. Empty when the file is as long as it says.
-QString cutShort(const QString& path) {
+Fault cutShort(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray head = file.read(100);
-    if (head.size() < 100)
-        return QStringLiteral("its %1 bytes are too few even for its header").arg(head.size());
+    if (head.size() < 100) {
+        Fault fault;
+        fault.kind = FaultKind::SqliteHeaderShort;
+        fault.number = head.size();
+        return fault;
+    }
     const auto byte = [&](int at) { return quint32(static_cast<unsigned char>(head[at])); };
     const auto big32 = [&](int at) {
         return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
@@ -108,30 +117,87 @@ QString cutShort(const QString& path) {
         return {};
     if (file.size() >= pages * bytesPerPage)
         return {};
-    return QStringLiteral("it was cut short: it holds %1 bytes, and its header says %2 (%3 pages "
-                          "of %4 bytes)")
-        .arg(file.size())
-        .arg(pages * bytesPerPage)
-        .arg(pages)
-        .arg(bytesPerPage);
+    Fault fault;
+    fault.kind = FaultKind::SqliteCutShort;
+    fault.number = file.size();
+    fault.number2 = pages * bytesPerPage;
+    fault.pages = pages;
+    fault.pageSize = bytesPerPage;
+    return fault;
 }
+
+Fault sqliteFault(FaultKind kind, const Database& db, const QString& table = {}) {
+    Fault fault;
+    fault.kind = kind;
+    fault.name = table.toStdString();
+    fault.text = db.error().toStdString();
+    return fault;
+}
+
+// What the program's own tables need (measured on the reference database: the smallest value
+// that still reads every table), with room for a file another tool made of the same tables.
+// A crafted schema or view that needs more ends in a message.
+constexpr struct {
+    int id;
+    int value;
+} untrustedLimits[] = {
+    {SQLITE_LIMIT_LENGTH, 1 << 16},         // a value, a row, a schema entry (343 bytes)
+    {SQLITE_LIMIT_SQL_LENGTH, 1 << 14},     // a statement, the schema's too (343 bytes)
+    {SQLITE_LIMIT_COLUMN, 100},             // columns of a table or view (20)
+    {SQLITE_LIMIT_EXPR_DEPTH, 10},          // (3)
+    {SQLITE_LIMIT_COMPOUND_SELECT, 3},      // (0)
+    {SQLITE_LIMIT_VDBE_OP, 1000},           // a statement's program (42 steps)
+    {SQLITE_LIMIT_FUNCTION_ARG, 8},         // (0)
+    {SQLITE_LIMIT_ATTACHED, 0},             // (0)
+    {SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 50}, // (0)
+    {SQLITE_LIMIT_VARIABLE_NUMBER, 1},      // (1)
+    {SQLITE_LIMIT_TRIGGER_DEPTH, 1},        // nothing is written (0)
+    {SQLITE_LIMIT_WORKER_THREADS, 0},       // (0)
+};
 
 } // namespace
 
-ReadResult readSqlite(const QString& path, const QStringList& tables) {
-    ReadResult result;
-    if (const QString cut = cutShort(path); !cut.isEmpty()) {
-        result.error = QStringLiteral("it is damaged or incomplete: %1").arg(cut);
-        return result;
-    }
+sqlite3* openSqlite(const QString& path, Fault& error) {
     // immutable=1: no locks, no journal; the file's bytes and times stay as they are.
     const QByteArray uri = "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=ro&immutable=1";
-    Database db;
+    sqlite3* db = nullptr;
     // One thread uses the connection: no mutex around every call.
-    if (sqlite3_open_v2(uri.constData(), db.out(),
+    if (sqlite3_open_v2(uri.constData(), &db,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
-        result.error = QStringLiteral("SQLite cannot open it (%1)").arg(db.error());
+        error.kind = FaultKind::SqliteCannotOpen;
+        error.text = sqlite3_errmsg(db);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    // Before the schema is read: it is read under these settings.
+    int on = 0;
+    int trusted = 1;
+    if (sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, &on) != SQLITE_OK || on != 1 ||
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trusted) != SQLITE_OK ||
+        trusted != 0) {
+        error.kind = FaultKind::SqliteNotDefensive;
+        error.text = sqlite3_libversion();
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    for (const auto& limit : untrustedLimits) {
+        sqlite3_limit(db, limit.id, limit.value);
+    }
+    // These read the schema when they can; a damaged one is named by the first statement.
+    sqlite3_exec(db, "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0", nullptr, nullptr,
+                 nullptr);
+    return db;
+}
+
+ReadResult readSqlite(const QString& path, const QStringList& tables) {
+    ReadResult result;
+    if (Fault cut = cutShort(path); !cut.empty()) {
+        result.error = std::move(cut);
+        return result;
+    }
+    const Database db(openSqlite(path, result.error));
+    if (db.get() == nullptr) {
         return result;
     }
     // Each page is read once, in a scan: a small page cache spares allocating and touching
@@ -139,14 +205,12 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
     sqlite3_exec(db.get(), "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     QDeadlineTimer deadline(timeLimitMs);
     sqlite3_progress_handler(db.get(), 1000, pastDeadline, &deadline);
-    sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, maxValueBytes);
     qint64 readBytes = 0;
     for (const QString& table : tables) {
         Statement exists(db.get(), "SELECT name FROM sqlite_schema WHERE type IN ('table', "
                                    "'view') AND name = ?1 COLLATE NOCASE");
         if (!exists.ok()) {
-            result.error =
-                QStringLiteral("it is damaged or not an SQLite database (%1)").arg(db.error());
+            result.error = sqliteFault(FaultKind::SqliteNotDatabase, db);
             return result;
         }
         const QByteArray name = table.toUtf8();
@@ -159,8 +223,7 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         // in rowid order, which is the order they were inserted in.
         Statement select(db.get(), "SELECT * FROM " + quotedIdentifier(table));
         if (!select.ok()) {
-            result.error =
-                QStringLiteral("table \"%1\" cannot be read (%2)").arg(table, db.error());
+            result.error = sqliteFault(FaultKind::SqliteTable, db, table);
             return result;
         }
         RecordSet records;
@@ -168,36 +231,45 @@ ReadResult readSqlite(const QString& path, const QStringList& tables) {
         for (int c = 0; c < columns; ++c) {
             records.columns << QString::fromUtf8(sqlite3_column_name(select.get(), c));
         }
+        // The rows of each column that hold a BLOB: shown empty, never in silence.
+        std::vector<std::vector<long long>> blobRows(std::size_t(std::max(columns, 0)));
         int rc;
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
             records.appendRow();
             for (int c = 0; c < columns; ++c) {
                 // The cell's text and its bookkeeping.
-                readBytes += appendCell(records, select.get(), c) + qint64(sizeof(Cell));
+                bool blob = false;
+                readBytes += appendCell(records, select.get(), c, blob) + qint64(sizeof(Cell));
+                if (blob) {
+                    blobRows[std::size_t(c)].push_back(records.rowCount());
+                }
             }
             if (readBytes > maxReadBytes) {
-                result.error = QStringLiteral("it holds more than %1 MiB of values (the file may "
-                                              "be damaged)")
-                                   .arg(maxReadBytes >> 20);
+                result.error.kind = FaultKind::TooMuchData;
+                result.error.number = maxReadBytes >> 20;
                 return result;
             }
         }
         if (rc == SQLITE_INTERRUPT) {
-            result.error = QStringLiteral("reading table \"%1\" took more than %2 seconds (the "
-                                          "file may be damaged)")
-                               .arg(table)
-                               .arg(timeLimitMs / 1000);
+            result.error.kind = FaultKind::SqliteTimeout;
+            result.error.name = table.toStdString();
+            result.error.number = timeLimitMs / 1000;
             return result;
         }
         if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_IOERR) {
             // A damaged table is named, never shown in part; the others may still be whole.
-            result.failedTables.push_back({table, QStringLiteral("SQLite: %1").arg(db.error())});
+            result.failedTables.push_back({table, sqliteFault(FaultKind::SqliteTableDamaged, db)});
             continue;
         }
         if (rc != SQLITE_DONE) {
-            result.error =
-                QStringLiteral("table \"%1\" cannot be read (%2)").arg(table, db.error());
+            result.error = sqliteFault(FaultKind::SqliteTable, db, table);
             return result;
+        }
+        for (int c = 0; c < columns; ++c) {
+            if (!blobRows[std::size_t(c)].empty()) {
+                result.unreadCells.push_back({table, records.columns[c], kBinaryType, 0, 0, true,
+                                              std::move(blobRows[std::size_t(c)])});
+            }
         }
         result.tables.emplace(table, std::move(records));
     }

@@ -40,6 +40,9 @@ for target in number calculators sqlite jet jetprotocol; do
         grep -E 'ERROR|property failed|SUMMARY' "$dir/log" | head -5 || true
         failed="$failed $target"
     fi
+    # The confined child opens its report file before it parses, so a run without a report
+    # leaves an empty one.
+    find "$dir/child" -type f -empty -delete
     reports=$(find "$dir/child" -type f | wc -l)
     if [ "$reports" -gt 0 ]; then
         echo "   (the Jet reader child crashed under the sanitizers $reports time(s): $dir/child/)"

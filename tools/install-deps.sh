@@ -3,14 +3,15 @@
 set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-libsqlite3-dev mdbtools-dev libglib2.0-dev
+libsqlite3-dev mdbtools-dev libglib2.0-dev libseccomp-dev
 googletest libgtest-dev libbenchmark-dev
 fonts-liberation xvfb xauth
 clang libclang-rt-14-dev
 appstream desktop-file-utils
+lintian devscripts man-db groff-base
 dbus at-spi2-core python3-pyatspi
-hyperfine
-emscripten chromium librsvg2-bin nodejs npm"
+hyperfine poppler-utils
+emscripten chromium firefox-esr webkit2gtk-driver librsvg2-bin nodejs npm"
 
 # node and npm run the tests' independent Jet reader (mdb-reader) and the browser tests; a
 # node.js from elsewhere (with its own npm) serves as well as Debian's.
@@ -34,6 +35,7 @@ fi
 
 # The browser tests' npm packages, at the versions of tests/web/package-lock.json.
 web_tests="$(dirname "$0")/../tests/web"
-if [ ! -d "$web_tests/node_modules/playwright-core" ] || [ ! -d "$web_tests/node_modules/axe-core" ]; then
+if [ ! -d "$web_tests/node_modules/playwright-core" ] || [ ! -d "$web_tests/node_modules/axe-core" ] ||
+   [ ! -d "$web_tests/node_modules/puppeteer-core" ]; then
     (cd "$web_tests" && npm ci --no-audit --no-fund)
 fi

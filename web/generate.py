@@ -28,7 +28,7 @@ DEFAULT_FONT = "11"  # pixels: 8.25 pt, the window's default font
 # Written into index.html, so that no file read holds back the first frame.
 STYLES = ["kestrix.css", "touch.css"]
 # Loaded in this order once the first frame is shown.
-SCRIPTS = ["data.js", "kestrix.js", "everyday.js", "touch.js"]
+SCRIPTS = ["data.js", "kestrix.js", "everyday.js", "touch.js", "print.js"]
 
 
 class Failure(Exception):
@@ -581,7 +581,7 @@ def main():
 
     os.makedirs(os.path.join(out, "assets"), exist_ok=True)
     web = os.path.join(source, "web", "src")
-    for f in SCRIPTS[1:]:
+    for f in SCRIPTS[1:] + ["print.css"]:
         shutil.copyfile(os.path.join(web, f), os.path.join(out, f))
     shutil.copyfile(args.core, os.path.join(out, "core.js"))
     # Data as a script, not JSON: a page opened from a file: address may not fetch.
@@ -602,6 +602,7 @@ def main():
 <meta name="theme-color" content="#000080">
 <link rel="icon" href="assets/icon.svg" type="image/svg+xml">
 <link rel="apple-touch-icon" href="assets/icon-192.png">
+<link rel="stylesheet" href="print.css" media="print">
 <style>
 {styles}</style>
 </head>

@@ -1,8 +1,9 @@
 // The size finder's own cost, over the shipped lists and drill table: what a find costs before
-// any list is set or anything painted (not a test).
+// any list is set or anything painted, and a thread's card (not a test). A frame is 16 ms.
 
 #include "finder_fixture.h"
 #include "refdata/core/sizefinder.h"
+#include "refdata/core/threads.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,5 +25,23 @@ void BM_FindSize(benchmark::State& state) {
     state.SetLabel(text);
 }
 BENCHMARK(BM_FindSize)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A thread: its designation read, its card (the series tables, the formulas, the tap drill by
+// the 75 % rule above 1/2) and the card as the copied table. The finder does not carry the card
+// yet, so this is the thread core on its own.
+constexpr const char* kThreads[] = {"1/4-20", "M8x1.25", "1 1/2-6", "3/8-24 UNF-2B", "M8x2"};
+
+void BM_FindThreadWithCard(benchmark::State& state) {
+    const char* text = kThreads[state.range(0)];
+    for (auto _ : state) {
+        const auto found = tk::refdata::findThread(text);
+        std::string copy;
+        if (found.card)
+            copy = tk::refdata::cardTable(*found.card);
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetLabel(text);
+}
+BENCHMARK(BM_FindThreadWithCard)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 } // namespace

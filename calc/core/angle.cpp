@@ -14,7 +14,7 @@ namespace tk::calc {
 
 namespace {
 
-using runner::Fault;
+using runner::fault;
 using runner::finite;
 using runner::flag;
 using runner::quotient;
@@ -108,7 +108,7 @@ AngleOutcome angleFromSides(Ratio ratio, const ReadText<F>& read) {
             const double d = finite(h2 - square(x));
             // Zero only when the squares underflowed: nothing is left to take the angle from.
             if (d <= 0.0) {
-                throw Fault{};
+                return fault();
             }
             return std::sqrt(d);
         };

@@ -6,18 +6,29 @@
 
 namespace tk::calc::runner {
 
+namespace {
+thread_local bool gFault = false;
+} // namespace
+
+double fault() {
+    gFault = true;
+    return 0.0;
+}
+
+bool faulted() {
+    return gFault;
+}
+
+void clearFault() {
+    gFault = false;
+}
+
 double finite(double v) {
-    if (!std::isfinite(v)) {
-        throw Fault{};
-    }
-    return v;
+    return std::isfinite(v) ? v : fault();
 }
 
 double quotient(double x, double y) {
-    if (y == 0.0) {
-        throw Fault{};
-    }
-    return finite(x / y);
+    return y == 0.0 ? fault() : finite(x / y);
 }
 
 double square(double x) {

@@ -44,9 +44,14 @@ ReadText<Field> readFrom(const std::array<std::string, N>& texts) {
 
 namespace runner {
 
-// Thrown inside a run when an input or an intermediate leaves the finite doubles
-// (overflow, invalid operation, division by zero); the run then writes nothing.
-struct Fault {};
+// A fault: an input or an intermediate left the finite doubles (overflow, invalid operation,
+// division by zero). It is noted for the run under way, which then writes nothing; the
+// calculation goes on with 0.0 in the faulty value's place, whose results are thrown away.
+// Noted rather than thrown, so the core needs no exceptions (the browser edition's module is
+// built without them).
+double fault();
+bool faulted();
+void clearFault();
 
 double finite(double v);
 double quotient(double x, double y);
@@ -121,20 +126,25 @@ template <typename Field, std::size_t N, typename Calculate>
 Outcome<Field> run(const ReadText<Field>& read, const std::array<Check<Field>, N>& checks,
                    Calculate calculate) {
     Run<Field> in(read);
-    try {
-        for (const Check<Field>& check : checks) {
-            if (check.message.empty()) {
-                break;
-            }
-            if (!in.passes(check)) {
-                return {std::string(check.message), {}};
-            }
+    clearFault();
+    const Outcome<Field> outOfRange{std::string(msg::OutOfRange), {}};
+    for (const Check<Field>& check : checks) {
+        if (check.message.empty()) {
+            break;
         }
-        calculate(in);
-        return {{}, in.takeWrites()};
-    } catch (const Fault&) {
-        return {std::string(msg::OutOfRange), {}};
+        const bool passes = in.passes(check);
+        if (faulted()) {
+            return outOfRange;
+        }
+        if (!passes) {
+            return {std::string(check.message), {}};
+        }
     }
+    calculate(in);
+    if (faulted()) {
+        return outOfRange;
+    }
+    return {{}, in.takeWrites()};
 }
 
 template <typename Field> Write<Field> flag(Field f, Property property, bool on) {

@@ -13,7 +13,7 @@ namespace tk::calc {
 
 namespace {
 
-using runner::Fault;
+using runner::fault;
 using runner::finite;
 using runner::flag;
 using runner::quotient;
@@ -227,7 +227,7 @@ double evaluate(const Step& step, const Run& in, const std::array<double, 6>& ke
         const double x2 = square(value(step.x));
         const double d = finite(x2 - square(value(step.y)));
         if (d < 0.0) {
-            throw Fault{};
+            return fault();
         }
         return std::sqrt(d);
     }
@@ -252,7 +252,7 @@ double evaluate(const Step& step, const Run& in, const std::array<double, 6>& ke
         return finite(x * value(step.y)) / 2.0;
     }
     }
-    throw Fault{};
+    return fault();
 }
 
 } // namespace

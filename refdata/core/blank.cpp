@@ -39,6 +39,10 @@ std::string blankNote(const BlankCell& cell) {
                                         : "No value: no reference database could be opened.";
         return cell.problem ? heading + "\n" + sentencePerLine(describe(*cell.problem)) : heading;
     }
+    if (cell.problem && (cell.problem->kind == ProblemKind::TypeUnread ||
+                         cell.problem->kind == ProblemKind::CellsUnread))
+        return "No value shown: the program cannot read the value the database holds here.\n" +
+               sentencePerLine(describe(*cell.problem));
     if (cell.problem)
         return "No value: the database lacks this column.\n" +
                sentencePerLine(describe(*cell.problem));

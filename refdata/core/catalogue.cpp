@@ -22,7 +22,6 @@ std::span<const TableSpec> catalogue() {
     return kSpecs;
 }
 
-
 const TableSpec* findTableSpec(std::string_view dataSourceName) {
     const auto it = std::find_if(std::begin(kSpecs), std::end(kSpecs), [&](const TableSpec& s) {
         return dataSourceName == s.dataSource;

@@ -1,5 +1,7 @@
 #include "refdata/core/sizefinder.h"
 
+#include "refdata/core/printsheet.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -485,16 +487,7 @@ std::string sizeTable(const std::vector<ShownSize>& sizes) {
         out += flat(shown.heading) + "\t" + flat(shown.size) + "\n";
         for (const ShownValue& v : shown.values) {
             // The provenance line ends in its unit.
-            std::string source = v.provenance;
-            std::string unit;
-            for (const char* candidate : {"inch", "mm", "no unit"}) {
-                const std::string tail = std::string("; ") + candidate;
-                if (source.size() >= tail.size() &&
-                    source.compare(source.size() - tail.size(), tail.size(), tail) == 0) {
-                    unit = std::string(candidate) == "no unit" ? "" : candidate;
-                    source.erase(source.size() - tail.size());
-                }
-            }
+            const auto [source, unit] = splitProvenance(v.provenance);
             const bool blank = v.value.empty();
             out += flat(v.name) + "\t" + flat(v.value) + "\t" + unit + "\t" +
                    flat(blank ? v.blankReason : source) + "\n";

@@ -1,5 +1,6 @@
 #include "refdata/jetreader/jetpages.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -167,20 +168,34 @@ std::optional<std::vector<CellSpan>> crackRow(Bytes page, std::size_t start, std
         return inRow(number) && (row[maskAt + number / 8] >> (number % 8) & 1) != 0;
     };
 
-    // The variable cells' offsets from the row's start, the end of the last one appended.
+    // Where the fixed data of the columns the row has ends.
+    const auto fixedEnd = [&] {
+        std::size_t end = countSize;
+        for (const ColumnLayout& column : columns) {
+            if (column.fixed && inRow(column.number)) {
+                end = std::max(end, countSize + column.fixedOffset + column.size);
+            }
+        }
+        return end;
+    };
+
+    // The variable cells' offsets from the row's start, the end of the last one appended; false
+    // when the row holds no such table. `strict`: the table must also leave room for the fixed
+    // data and run forwards, for a row that may have been written without one.
     std::vector<std::size_t> offsets;
     std::size_t dataEnd = maskAt; // where cell data must stop
-    if (tableHasVariableColumns) {
+    const auto readOffsets = [&](bool strict) {
+        offsets.clear();
         if (jet3) {
             if (maskAt < 1) {
-                return std::nullopt;
+                return false;
             }
             const std::size_t varCount = row[maskAt - 1];
             // Offsets are one byte; a jump table counts how many times 256 to add, from which
             // entry on. Its length follows from the row's size, so the last entry may be unused.
             std::size_t jumps = (row.size() - 1) / 256;
             if (maskAt < 3 + jumps + varCount) {
-                return std::nullopt;
+                return false;
             }
             const std::size_t first = maskAt - 1 - jumps - 1; // offset of variable cell 0
             if ((first - varCount) / 256 < jumps) {
@@ -196,16 +211,46 @@ std::optional<std::vector<CellSpan>> crackRow(Bytes page, std::size_t start, std
             dataEnd = first - varCount;
         } else {
             if (maskAt < 2) {
-                return std::nullopt;
+                return false;
             }
             const std::size_t varCount = read16(row, maskAt - 2);
             if (maskAt < 2 + 2 * (varCount + 1) + countSize) {
-                return std::nullopt;
+                return false;
             }
             for (std::size_t i = 0; i <= varCount; ++i) {
                 offsets.push_back(read16(row, maskAt - 4 - 2 * i));
             }
             dataEnd = maskAt - 2 - 2 * (varCount + 1);
+        }
+        if (strict) {
+            const std::size_t fixedData = fixedEnd();
+            if (dataEnd < fixedData || offsets.front() < fixedData || offsets.back() > dataEnd) {
+                return false;
+            }
+            for (std::size_t i = 1; i < offsets.size(); ++i) {
+                if (offsets[i] < offsets[i - 1]) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    if (tableHasVariableColumns) {
+        const bool variableInRow =
+            std::any_of(columns.begin(), columns.end(), [&](const ColumnLayout& column) {
+                return !column.fixed && inRow(column.number);
+            });
+        // A row written before the table's first variable column was added (or after the last
+        // was deleted) ends with its fixed data and null mask, with no table of offsets. Only a
+        // row none of whose columns is variable can be one; it is taken for one when its bytes
+        // cannot be such a table.
+        if (variableInRow) {
+            if (!readOffsets(false)) {
+                return std::nullopt;
+            }
+        } else if (!readOffsets(true)) {
+            offsets.clear();
+            dataEnd = maskAt;
         }
     }
 
@@ -336,6 +381,72 @@ std::optional<std::string> dateText(double days) {
         }
     }
     return std::string(buf, std::size_t(n));
+}
+
+std::string guidText(Bytes cell) {
+    if (cell.size() != 16) {
+        return {};
+    }
+    static constexpr char digits[] = "0123456789ABCDEF";
+    // Where each byte of the text's 32 digits comes from.
+    static constexpr std::array<unsigned char, 16> order{3, 2, 1,  0,  5,  4,  7,  6,
+                                                         8, 9, 10, 11, 12, 13, 14, 15};
+    std::string out = "{";
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) {
+            out += '-';
+        }
+        out += digits[cell[order[i]] >> 4];
+        out += digits[cell[order[i]] & 0xF];
+    }
+    return out + "}";
+}
+
+std::optional<std::string> decimalText(Bytes cell, unsigned precision, unsigned scale) {
+    if (cell.size() != 17 || (cell[0] != 0x00 && cell[0] != 0x80) || precision > 28 ||
+        scale > precision) {
+        return std::nullopt;
+    }
+    // The magnitude's words, most significant first, divided by ten for each digit.
+    std::array<std::uint32_t, 4> words{};
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        words[w] = read32(cell, 1 + 4 * w);
+    }
+    std::string digits; // least significant first
+    while (words[0] != 0 || words[1] != 0 || words[2] != 0 || words[3] != 0) {
+        std::uint64_t rest = 0;
+        for (std::uint32_t& word : words) {
+            const std::uint64_t part = rest << 32 | word;
+            word = std::uint32_t(part / 10);
+            rest = part % 10;
+        }
+        digits += char('0' + rest);
+        if (digits.size() > precision) {
+            return std::nullopt;
+        }
+    }
+    // Trailing zeros of the fraction are dropped; the whole part has a digit at least.
+    std::size_t from = 0;
+    while (from < scale && from < digits.size() && digits[from] == '0') {
+        ++from;
+    }
+    if (from == digits.size() || digits.size() <= from) {
+        return std::string("0");
+    }
+    if (digits.size() < scale + 1) {
+        digits.resize(scale + 1, '0');
+    }
+    std::string out = cell[0] == 0x80 ? "-" : "";
+    for (std::size_t i = digits.size(); i-- > scale;) {
+        out += digits[i];
+    }
+    if (from < scale) {
+        out += '.';
+        for (std::size_t i = scale; i-- > from;) {
+            out += digits[i];
+        }
+    }
+    return out;
 }
 
 } // namespace tk::refdata::jet

@@ -81,8 +81,9 @@ struct CellSpan {
 // Splits the row at [start, start + size) of `page` into a cell per column of the table. The
 // row may have been written before columns were deleted (more cells than the table defines) or
 // added (fewer): a column is in the row when its number is below the row's cell count (and, for
-// a variable one, its index below the row's variable count). nullopt when the row's own
-// bookkeeping points outside it.
+// a variable one, its index below the row's variable count). A row written while the table had
+// no variable column holds no variable offsets at all, and reads with every variable column
+// NULL. nullopt when the row's own bookkeeping points outside it.
 std::optional<std::vector<CellSpan>> crackRow(Bytes page, std::size_t start, std::size_t size,
                                               bool jet3, bool tableHasVariableColumns,
                                               std::span<const ColumnLayout> columns);
@@ -104,5 +105,16 @@ std::optional<LongValue> longValue(Bytes cell);
 // "2031-05-04T13:45:30", milliseconds where the value holds them ("...T13:45:30.25").
 // nullopt outside the years 100 to 9999, which Access allows.
 std::optional<std::string> dateText(double days);
+
+// A Replication ID (16 bytes: a GUID, its first three fields little-endian) as Access shows it:
+// "{3DE92DF4-378A-4B52-8FFF-F1D204558D79}". Empty when the cell is not 16 bytes.
+std::string guidText(Bytes cell);
+
+// A Decimal cell (a sign byte, 0x80 for negative, then a 128-bit magnitude as four 32-bit
+// little-endian words, the most significant first) at its column's scale, exactly, in the plain
+// form: "153", "-0.5", "12345678901234567.89". nullopt when the cell is not 17 bytes, the sign
+// byte is neither 0x00 nor 0x80, or the magnitude has more digits than `precision` allows (at
+// most 28, and at least `scale`).
+std::optional<std::string> decimalText(Bytes cell, unsigned precision, unsigned scale);
 
 } // namespace tk::refdata::jet

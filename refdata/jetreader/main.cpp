@@ -4,12 +4,14 @@
 // long values) are found, checked and read here (jetpages.h), where libmdb differs from Access
 // on files that were used for years and passes over pages that a file cut short lacks. A table
 // with a page past the end of the file, or a reference to a page of the wrong kind, is reported
-// as damaged, never as complete. libmdb's own messages (it prints to both stdout and stderr)
+// as damaged, never as complete, as a record (refdata/core/fault.h) that the program words.
+// libmdb's own messages (it prints to both stdout and stderr)
 // are sent to /dev/null. A damaged file may make libmdb loop or crash; the parent puts a time
 // limit on this process.
 
 #include "number/number.h"
 #include "refdata/jetprotocol.h"
+#include "refdata/jetreader/confine.h"
 #include "refdata/jetreader/jetpages.h"
 
 // mdbtools.h opens its extern "C" block before including glib, which C++ cannot take.
@@ -167,8 +169,31 @@ private:
     std::uint32_t key_;
 };
 
-std::string pageText(std::uint32_t number) {
-    return "page " + std::to_string(number);
+using tk::refdata::Fault;
+using tk::refdata::FaultKind;
+using tk::refdata::FaultSubject;
+
+// What a fault of a table is about: its definition, its usage map, a row, a Memo value.
+struct Subject {
+    FaultSubject what = FaultSubject::None;
+    long long row = 0;
+    std::string column;
+};
+
+Fault fault(FaultKind kind, long long page = 0) {
+    Fault f;
+    f.kind = kind;
+    f.page = page;
+    return f;
+}
+
+Fault fault(FaultKind kind, const Subject& about, long long page = 0, long long pageRow = 0) {
+    Fault f = fault(kind, page);
+    f.subject = about.what;
+    f.row = about.row;
+    f.column = about.column;
+    f.pageRow = pageRow;
+    return f;
 }
 
 class Reader {
@@ -178,7 +203,7 @@ public:
           codePage_(header.codePage) {}
 
     // Why the last table could not be read whole.
-    const std::string& damage() const { return damage_; }
+    const Fault& damage() const { return damage_; }
 
     // The pages of a table's definition, of its usage map, and the data pages the map lists:
     // all within the file and of their kind. False (with damage()) otherwise.
@@ -189,9 +214,9 @@ public:
         // Page 0 is the header: as a first definition page it is damage, as a next one the end.
         for (std::uint32_t hops = 0; hops == 0 || at != 0; ++hops) {
             if (hops > file_.pages()) {
-                return fail("its definition pages go round in a circle");
+                return fail(fault(FaultKind::DefinitionCircle));
             }
-            if (!pageOfKind(at, jet::pageDefinition, "its definition", page)) {
+            if (!pageOfKind(at, jet::pageDefinition, {FaultSubject::Definition, 0, {}}, page)) {
                 return false;
             }
             if (hops == 0) {
@@ -203,20 +228,20 @@ public:
         const std::size_t mapAt = jet3_ ? 35 : 55;
         const auto mapRow = jet::rowPointer(readLittleEndian<std::uint32_t>(first.data() + mapAt));
         std::vector<unsigned char> mapPage;
-        const auto slot = findRow(mapRow, mapPage, std::nullopt, "its usage map");
+        const auto slot = findRow(mapRow, mapPage, std::nullopt, {FaultSubject::UsageMap, 0, {}});
         if (!slot) {
             return false;
         }
         const auto map = jet::Bytes(mapPage).subspan(slot->start, slot->size);
         if (map.size() < 5) {
-            return fail("its usage map is cut short");
+            return fail(fault(FaultKind::UsageMapShort));
         }
         dataPages.clear();
         const auto addPage = [&](std::uint64_t number) {
             if (number >= file_.pages()) {
-                return fail("its data " +
-                            pageText(std::uint32_t(std::min<std::uint64_t>(number, 0xFFFFFFFF))) +
-                            " lies past the end of the file");
+                return fail(
+                    fault(FaultKind::DataPagePastEnd,
+                          static_cast<long long>(std::min<std::uint64_t>(number, 0xFFFFFFFF))));
             }
             dataPages.push_back(std::uint32_t(number));
             return true;
@@ -236,7 +261,8 @@ public:
                 if (number == 0) {
                     continue;
                 }
-                if (!pageOfKind(number, jet::pageUsageMap, "its usage map", bitmap)) {
+                if (!pageOfKind(number, jet::pageUsageMap, {FaultSubject::UsageMap, 0, {}},
+                                bitmap)) {
                     return false;
                 }
                 for (std::size_t bit = 0; bit < perPage; ++bit) {
@@ -247,7 +273,7 @@ public:
                 }
             }
         } else {
-            return fail("its usage map is of an unknown kind");
+            return fail(fault(FaultKind::UsageMapUnknown));
         }
         // In page order, each once, as a scan reads them.
         std::sort(dataPages.begin(), dataPages.end());
@@ -258,7 +284,7 @@ public:
     // Writes one table; false (with damage()) when its rows cannot be read whole.
     bool writeTable(MdbTableDef* table, const std::vector<std::uint32_t>& dataPages, Output& out) {
         if (mdb_read_columns(table) == nullptr) {
-            return fail("its column definitions cannot be read");
+            return fail(fault(FaultKind::ColumnsUnreadable));
         }
         std::vector<const MdbColumn*> columns;
         std::vector<jet::ColumnLayout> layout;
@@ -278,24 +304,27 @@ public:
         if (columns.empty()) {
             return true;
         }
+        // The rows of each column whose value could not be turned into text: no cell is
+        // left blank without a word.
+        std::vector<std::vector<std::size_t>> unreadRows(columns.size());
         const auto owner = std::uint32_t(table->entry->table_pg);
         std::vector<unsigned char> page;
         std::vector<unsigned char> target;
         std::size_t rows = 0;
         for (const std::uint32_t number : dataPages) {
             if (!file_.read(number, page)) {
-                return fail("its data " + pageText(number) + " cannot be read");
+                return fail(fault(FaultKind::DataPageUnreadable, number));
             }
             // A data page of another table may be left in a map; anything else is damage.
             if (page[0] != jet::pageData) {
-                return fail("its data " + pageText(number) + " holds something else");
+                return fail(fault(FaultKind::DataPageOtherKind, number));
             }
             if (readLittleEndian<std::uint32_t>(page.data() + 4) != owner) {
                 continue;
             }
             const auto slots = jet::rowSlots(page, jet3_);
             if (!slots) {
-                return fail("the row table of its data " + pageText(number) + " is damaged");
+                return fail(fault(FaultKind::RowTableDamaged, number));
             }
             for (const jet::RowSlot& slot : *slots) {
                 // Deleted rows, and the data of moved rows (read through their pointers), are
@@ -304,12 +333,12 @@ public:
                     continue;
                 }
                 ++rows;
-                const std::string where = "row " + std::to_string(rows);
+                const Subject where{FaultSubject::Row, static_cast<long long>(rows), {}};
                 const std::vector<unsigned char>* in = &page;
                 jet::RowSlot row = slot;
                 for (int hop = 0; row.flags & jet::rowMoved; ++hop) {
                     if (hop == maxPointerHops || row.size < 4) {
-                        return fail(where + " points to itself or is cut short");
+                        return fail(fault(FaultKind::PointsToItself, where));
                     }
                     const auto to =
                         jet::rowPointer(readLittleEndian<std::uint32_t>(in->data() + row.start));
@@ -322,11 +351,12 @@ public:
                 }
                 const auto cells = jet::crackRow(*in, row.start, row.size, jet3_, variable, layout);
                 if (!cells) {
-                    return fail(where + " is damaged");
+                    return fail(fault(FaultKind::Damaged, where));
                 }
                 out.add('R');
                 for (std::size_t c = 0; c < columns.size(); ++c) {
-                    const auto text = cellText(*in, columns[c], (*cells)[c], where);
+                    bool unread = false;
+                    const auto text = cellText(*in, columns[c], (*cells)[c], where, unread);
                     if (!damage_.empty()) {
                         return false;
                     }
@@ -335,36 +365,49 @@ public:
                     } else {
                         out.add('N');
                     }
+                    if (unread) {
+                        unreadRows[c].push_back(rows);
+                    }
                 }
                 if (out.full()) {
                     return false;
                 }
             }
         }
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (!unreadRows[c].empty()) {
+                const MdbColumn* col = columns[c];
+                const bool decimal = col->col_type == MDB_NUMERIC;
+                out.add('U',
+                        jet::unreadPayload({table->name, col->name, unsigned(col->col_type),
+                                            decimal ? precision(col) : 0, decimal ? scale(col) : 0,
+                                            !typeRead(col->col_type), unreadRows[c]}));
+            }
+        }
         return true;
     }
 
-    bool fail(std::string why) {
+    bool fail(Fault why) {
         damage_ = std::move(why);
         return false;
     }
-    void clearDamage() { damage_.clear(); }
+    void clearDamage() { damage_ = {}; }
 
 private:
     // Page `number` into `into`, checked to be in the file and of `kind`.
-    bool pageOfKind(std::uint32_t number, unsigned char kind, const std::string& what,
+    bool pageOfKind(std::uint32_t number, unsigned char kind, const Subject& what,
                     std::vector<unsigned char>& into) {
         if (!file_.exists(number)) {
-            return fail(what + ": " + pageText(number) + " lies past the end of the file");
+            return fail(fault(FaultKind::PagePastEnd, what, number));
         }
         if (number == 0) {
-            return fail(what + ": page 0 is the file's header");
+            return fail(fault(FaultKind::PageIsHeader, what));
         }
         if (!file_.read(number, into)) {
-            return fail(what + ": " + pageText(number) + " cannot be read");
+            return fail(fault(FaultKind::PageUnreadable, what, number));
         }
         if (into[0] != kind) {
-            return fail(what + ": " + pageText(number) + " holds something else");
+            return fail(fault(FaultKind::PageOtherKind, what, number));
         }
         return true;
     }
@@ -372,22 +415,20 @@ private:
     // The row a pointer names, on a data page: of the table `owner`, or of any owner when
     // nullopt, or a long-value (LVAL) page when 0.
     std::optional<jet::RowSlot> findRow(jet::RowPointer at, std::vector<unsigned char>& page,
-                                        std::optional<std::uint32_t> owner,
-                                        const std::string& what) {
+                                        std::optional<std::uint32_t> owner, const Subject& what) {
         if (!pageOfKind(at.page, jet::pageData, what, page)) {
             return std::nullopt;
         }
         const std::uint32_t pageOwner = readLittleEndian<std::uint32_t>(page.data() + 4);
         static constexpr std::uint32_t lval = 'L' | 'V' << 8 | 'A' << 16 | std::uint32_t('L') << 24;
         if (owner && pageOwner != (*owner == 0 ? lval : *owner)) {
-            fail(what + ": " + pageText(at.page) +
-                 (*owner == 0 ? " holds no long values" : " belongs to another table"));
+            fail(fault(*owner == 0 ? FaultKind::PageNoLongValues : FaultKind::PageOtherTable, what,
+                       at.page));
             return std::nullopt;
         }
         const auto slots = jet::rowSlots(page, jet3_);
         if (!slots || at.row >= slots->size()) {
-            fail(what + ": row " + std::to_string(at.row) + " of " + pageText(at.page) +
-                 " is not there");
+            fail(fault(FaultKind::RowNotThere, what, at.page, at.row));
             return std::nullopt;
         }
         jet::RowSlot slot = (*slots)[at.row];
@@ -396,8 +437,7 @@ private:
             const std::size_t end =
                 at.row == 0 ? pageSize_ : std::min((*slots)[at.row - 1].start, pageSize_);
             if (slot.start > end || slot.start < (jet3_ ? 10u : 14u) + 2 * slots->size()) {
-                fail(what + ": row " + std::to_string(at.row) + " of " + pageText(at.page) +
-                     " is damaged");
+                fail(fault(FaultKind::RowDamaged, what, at.page, at.row));
                 return std::nullopt;
             }
             slot.size = end - slot.start;
@@ -408,14 +448,16 @@ private:
 
     // A Memo's bytes: inline, on one LVAL page or chained over several; nullopt (with
     // damage()) when the value is not there whole.
-    std::optional<std::string> longValueBytes(jet::Bytes cell, const std::string& what) {
+    std::optional<std::string> longValueBytes(jet::Bytes cell, const Subject& what) {
         const auto value = jet::longValue(cell);
         if (!value) {
-            fail(what + " is damaged");
+            fail(fault(FaultKind::Damaged, what));
             return std::nullopt;
         }
         if (value->length > maxLongValue) {
-            fail(what + " is longer than " + std::to_string(maxLongValue >> 20) + " MiB");
+            Fault tooLong = fault(FaultKind::TooLong, what);
+            tooLong.number = static_cast<long long>(maxLongValue >> 20);
+            fail(tooLong);
             return std::nullopt;
         }
         if (value->kind == jet::LongValue::Inline) {
@@ -427,7 +469,7 @@ private:
         jet::RowPointer at = value->first;
         for (std::uint32_t hop = 0; bytes.size() < value->length; ++hop) {
             if (hop > file_.pages()) {
-                fail(what + " goes round in a circle");
+                fail(fault(FaultKind::Circle, what));
                 return std::nullopt;
             }
             const auto row = findRow(at, lval, 0, what);
@@ -437,13 +479,13 @@ private:
             const auto data = jet::Bytes(lval).subspan(row->start, row->size);
             if (value->kind == jet::LongValue::OnePage) {
                 if (data.size() < value->length) {
-                    fail(what + " is cut short");
+                    fail(fault(FaultKind::CutShort, what));
                     return std::nullopt;
                 }
                 return std::string(data.begin(), data.begin() + std::ptrdiff_t(value->length));
             }
             if (data.size() < 4) {
-                fail(what + " is cut short");
+                fail(fault(FaultKind::CutShort, what));
                 return std::nullopt;
             }
             const auto piece =
@@ -456,7 +498,7 @@ private:
             at = jet::rowPointer(next);
         }
         if (bytes.size() != value->length) {
-            fail(what + " is cut short");
+            fail(fault(FaultKind::CutShort, what));
             return std::nullopt;
         }
         return bytes;
@@ -466,9 +508,39 @@ private:
         return jet3_ ? codePage_.toUtf8(bytes) : jet::jet4Text(bytes);
     }
 
+    // A Decimal's precision and scale: the column definition's bytes 11 and 12, which libmdb
+    // reads into col_scale and col_prec, the other way round.
+    static unsigned precision(const MdbColumn* col) {
+        return unsigned(std::max(col->col_scale, 0));
+    }
+    static unsigned scale(const MdbColumn* col) { return unsigned(std::max(col->col_prec, 0)); }
+
+    // Whether the reader turns a column's values into text at all.
+    static bool typeRead(int type) {
+        switch (type) {
+        case MDB_BOOL:
+        case MDB_BYTE:
+        case MDB_INT:
+        case MDB_LONGINT:
+        case MDB_MONEY:
+        case MDB_FLOAT:
+        case MDB_DOUBLE:
+        case MDB_DATETIME:
+        case MDB_TEXT:
+        case MDB_MEMO:
+        case MDB_REPID:
+        case MDB_NUMERIC:
+            return true;
+        default:
+            return false; // binary, OLE and what Access after 2003 added: no text to show
+        }
+    }
+
+    // The cell's text; nullopt for a NULL, and (with `unread` set) for a value the reader cannot
+    // turn into text.
     std::optional<std::string> cellText(const std::vector<unsigned char>& page,
                                         const MdbColumn* col, const jet::CellSpan& cell,
-                                        const std::string& row) {
+                                        const Subject& row, bool& unread) {
         // A Boolean is held in the null mask itself: a clear bit is False.
         if (col->col_type == MDB_BOOL) {
             return std::string(cell.null ? "False" : "True");
@@ -478,7 +550,10 @@ private:
         }
         const jet::Bytes bytes = jet::Bytes(page).subspan(cell.start, cell.size);
         const unsigned char* p = bytes.data();
-        const auto need = [&](std::size_t n) { return bytes.size() >= n; };
+        const auto need = [&](std::size_t n) {
+            unread = bytes.size() < n;
+            return !unread;
+        };
         switch (col->col_type) {
         case MDB_BYTE:
             return need(1) ? std::optional(std::to_string(p[0])) : std::nullopt;
@@ -500,8 +575,7 @@ private:
         case MDB_TEXT:
             return text(bytes);
         case MDB_MEMO:
-            if (const auto data = longValueBytes(bytes, "the Memo value in " + row + ", column \"" +
-                                                            col->name + "\"")) {
+            if (const auto data = longValueBytes(bytes, {FaultSubject::Memo, row.row, col->name})) {
                 return text(
                     jet::Bytes(reinterpret_cast<const unsigned char*>(data->data()), data->size()));
             }
@@ -512,8 +586,21 @@ private:
                 return jet::dateText(days).value_or(numberToText(days));
             }
             return std::nullopt;
+        case MDB_REPID:
+            if (need(16)) {
+                return jet::guidText(bytes.first(16));
+            }
+            return std::nullopt;
+        case MDB_NUMERIC:
+            if (need(17)) {
+                auto value = jet::decimalText(bytes.first(17), precision(col), scale(col));
+                unread = !value;
+                return value;
+            }
+            return std::nullopt;
         default:
-            return std::nullopt; // binary, OLE and the like: nothing to show in a text box
+            unread = true;
+            return std::nullopt;
         }
     }
 
@@ -521,7 +608,7 @@ private:
     const PageFile& file_;
     std::size_t pageSize_;
     CodePage codePage_;
-    std::string damage_;
+    Fault damage_;
 };
 
 std::string headOf(int fd) {
@@ -542,8 +629,8 @@ MdbCatalogEntry* catalogueEntry(MdbHandle* mdb, const char* name) {
     return nullptr;
 }
 
-int finish(Output& out, char tag, const std::string& payload) {
-    out.add(tag, payload);
+int finish(Output& out, char tag, const Fault& why) {
+    out.add(tag, jet::faultPayload(why));
     out.finish();
     return 0;
 }
@@ -563,48 +650,52 @@ int main(int argc, char** argv) {
 
     Output out(channel);
     if (argc < 2) {
-        finish(out, 'F', "no file given");
+        finish(out, 'F', fault(FaultKind::NoFileGiven));
         return 2;
     }
     const int fd = open(argv[1], O_RDONLY | O_CLOEXEC);
     struct stat status {};
     if (fd < 0 || fstat(fd, &status) != 0) {
-        return finish(out, 'F', "it cannot be opened for reading");
+        return finish(out, 'F', fault(FaultKind::OpenRefused));
     }
+    // Nothing of the file is parsed before the child gives up what a reader does not need.
+    jet::confine(argv[1], channel);
     const jet::FileHeader header = jet::readFileHeader(headOf(fd));
     if (header.pageSize == 0) {
-        return finish(out, 'F', "it is not an Access 97-2003 (Jet) database");
+        return finish(out, 'F', fault(FaultKind::NotJet));
     }
     const long long size = status.st_size;
     if (size < static_cast<long long>(header.pageSize) * 3) {
-        return finish(out, 'F',
-                      "it is damaged or incomplete: " + std::to_string(size) +
-                          " bytes, too short for even its table catalogue");
+        Fault tooShort = fault(FaultKind::JetTooShort);
+        tooShort.number = size;
+        return finish(out, 'F', tooShort);
     }
     if (header.password) {
-        return finish(out, 'F',
-                      "it is protected by a database password, and the program asks for none; "
-                      "remove the password in Access (open the file with \"Open Exclusive\", "
-                      "then Tools, Security, Unset Database Password) and try again");
+        return finish(out, 'F', fault(FaultKind::JetPassword));
     }
     // Jet files are made of whole pages: a file that ends inside one was cut short. What lies
     // wholly before the cut is read; every table that needs a page after it is named.
     if (size % static_cast<long long>(header.pageSize) != 0) {
-        out.add('W', "its length, " + std::to_string(size) + " bytes, is not a whole number of " +
-                         std::to_string(header.pageSize) + "-byte pages: it was cut short");
+        Fault cut = fault(FaultKind::NotWholePages);
+        cut.number = size;
+        cut.number2 = static_cast<long long>(header.pageSize);
+        out.add('W', jet::faultPayload(cut));
     }
     const PageFile file(fd, header, size);
     MdbHandle* mdb = mdb_open(argv[1], MDB_NOFLAGS); // read-only
     if (mdb == nullptr) {
-        return finish(out, 'F', "libmdb cannot open it");
+        return finish(out, 'F', fault(FaultKind::JetNoLibrary));
     }
     Reader reader(header, file);
+    // The file and its code page's converter are open: no more files from here on.
+    jet::forbidOpening();
     std::vector<std::uint32_t> pages;
     if (!reader.checkTable(2, pages)) {
-        out.add('F', "it is damaged or incomplete: its table catalogue cannot be read (" +
-                         reader.damage() + ")");
+        Fault catalogue = reader.damage();
+        catalogue.inCatalogue = true;
+        out.add('F', jet::faultPayload(catalogue));
     } else if (mdb_read_catalog(mdb, MDB_TABLE) == nullptr) {
-        out.add('F', "its table catalogue cannot be read");
+        out.add('F', jet::faultPayload(fault(FaultKind::CatalogueUnreadable)));
     } else {
         for (int i = 2; i < argc; ++i) {
             MdbCatalogEntry* entry = catalogueEntry(mdb, argv[i]);
@@ -619,14 +710,15 @@ int main(int argc, char** argv) {
             if (ok) {
                 table = mdb_read_table(entry);
                 ok = table != nullptr ? reader.writeTable(table, pages, out)
-                                      : reader.fail("its definition cannot be read");
+                                      : reader.fail(fault(FaultKind::DefinitionUnreadable));
             }
             if (table != nullptr) {
                 mdb_free_tabledef(table);
             }
             if (!ok && reader.damage().empty()) {
-                out.add('F', "it holds more than " + std::to_string(maxOutput >> 20) +
-                                 " MiB of values (the file may be damaged)");
+                Fault tooMuch = fault(FaultKind::TooMuchData);
+                tooMuch.number = static_cast<long long>(maxOutput >> 20);
+                out.add('F', jet::faultPayload(tooMuch));
                 break;
             }
             if (!ok) {

@@ -39,7 +39,7 @@ QString fieldTip(const DataSource* source, const QString& column, int row, const
     const std::string columnName = column.toStdString();
     // The usual case, asked for every blank field at every move: nothing went wrong.
     if (!problems.empty())
-        cell.problem = problemFor(problems, source->spec().table, columnName, cell.tableRead);
+        cell.problem = problemFor(problems, source->spec().table, columnName, cell.tableRead, row);
     cell.row = row;
     const std::string reason = source->blankReason(column, row).toStdString();
     const std::string provenance = source->provenance(column).toStdString();

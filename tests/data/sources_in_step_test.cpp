@@ -31,6 +31,16 @@ const std::vector<std::string> kTables = {
     "Box Wrench",     "Open End Wrench", "SocketDrive250",    "SocketDrive375",
     "SocketDrive500", "SocketDrive750",  "Decimal Equivlents"};
 
+// The thread card's tables, compiled into the look-up core: described in SOURCES.md as the
+// database's are, but they are no tables of the database or of the web page's fragment.
+const std::vector<std::string> kCompiledTables = {"threads/unified", "threads/metric",
+                                                  "threads/clearance_in", "threads/clearance_mm"};
+
+bool compiled(const std::string& table) {
+    return std::find(kCompiledTables.begin(), kCompiledTables.end(), table) !=
+           kCompiledTables.end();
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -236,12 +246,16 @@ TEST_P(SourcesInStep, SummariesAgreeWithEachOtherAndWithTheCsv) {
     const Summary& doc = md.summaries.at(table);
 
     const auto rows = readFragment();
-    ASSERT_EQ(rows.count(table) ? rows.at(table).size() : 0u, 1u)
-        << "the reference-data fragment needs exactly one row for " << table;
-    const Summary& web = rows.at(table).front();
-    EXPECT_EQ(join(web.standards), join(doc.standards)) << "standards of " << table;
-    EXPECT_EQ(join(web.derived), join(doc.derived)) << "derived columns of " << table;
-    EXPECT_EQ(join(web.blank), join(doc.blank)) << "blank columns of " << table;
+    if (compiled(table)) {
+        EXPECT_EQ(rows.count(table), 0u) << "the reference-data fragment describes " << table;
+    } else {
+        ASSERT_EQ(rows.count(table) ? rows.at(table).size() : 0u, 1u)
+            << "the reference-data fragment needs exactly one row for " << table;
+        const Summary& web = rows.at(table).front();
+        EXPECT_EQ(join(web.standards), join(doc.standards)) << "standards of " << table;
+        EXPECT_EQ(join(web.derived), join(doc.derived)) << "derived columns of " << table;
+        EXPECT_EQ(join(web.blank), join(doc.blank)) << "blank columns of " << table;
+    }
 
     const CsvColumns csv = readCsvColumns(table);
     const Names header(csv.names.begin(), csv.names.end());
@@ -364,22 +378,26 @@ TEST_P(SourcesInStep, EveryEmptyCellHasOneReason) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, SourcesInStep, ::testing::ValuesIn(kTables),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+std::string paramName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SourcesInStep, ::testing::ValuesIn(kTables), paramName);
+INSTANTIATE_TEST_SUITE_P(CompiledTables, SourcesInStep, ::testing::ValuesIn(kCompiledTables),
+                         paramName);
 
 // Neither file may describe a table the program does not have.
 TEST(SourcesSummaries, NoneForAnUnknownTable) {
-    const Names known(kTables.begin(), kTables.end());
-    for (const auto& [table, summary] : readSourcesMd().summaries)
-        EXPECT_TRUE(known.count(table)) << "SOURCES.md summarises unknown table " << table;
+    Names known(kTables.begin(), kTables.end());
     for (const auto& [table, rows] : readFragment())
         EXPECT_TRUE(known.count(table)) << "fragment has a row for unknown table " << table;
+    known.insert(kCompiledTables.begin(), kCompiledTables.end());
+    for (const auto& [table, summary] : readSourcesMd().summaries)
+        EXPECT_TRUE(known.count(table)) << "SOURCES.md summarises unknown table " << table;
     // The build tool rejects provenance outside a table's section.
     for (const auto& [section, lines] : readSourcesMd().provenance)
         EXPECT_TRUE(known.count(section))

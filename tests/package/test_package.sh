@@ -1,14 +1,24 @@
 #!/bin/sh
-# Builds the Debian package, unpacks it into a scratch root and checks what it installs: the menu
-# entry and metainfo validate, and the unpacked program, started as the menu entry starts it,
+# Builds the Debian package, checks it as Debian does (lintian at the warning level, and
+# hardening-check on its three binaries when the build is hardened), unpacks it into a scratch
+# root and checks what it installs: the copyright file and changelog, the menu
+# entry, metainfo and manual pages validate, and the unpacked program, started as the menu entry starts it,
 # opens the installed database without a message; started beside a Jet 4.0 file, it finds the
 # unpacked Jet reader. The installed tables, SOURCES.md, database builder and its manual page are
 # there, and a database the builder writes from the installed tables opens cleanly too.
-# Usage: test_package.sh CPACK CPACK_CONFIG WORK_DIR PROBE_PLUGIN_DIR JET_FIXTURE
+# Usage: test_package.sh CPACK CPACK_CONFIG WORK_DIR PROBE_PLUGIN_DIR JET_FIXTURE HARDENING CXX
+#        COMPILE_COMMANDS
+# HARDENING: "all" (every hardening-check check), "nofortify" (a sanitizer build, whose checked
+# libc calls the sanitizer does not intercept) or "none" (a build without the flags); CXX the
+# compiler that linked the binaries, COMPILE_COMMANDS the build's compile_commands.json.
 set -eu
-cpack=$1 config=$2 work=$3 probe=$4 jet=$5
+cpack=$1 config=$2 work=$3 probe=$4 jet=$5 hardening=$6 cxx=$7 compile_commands=$8
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in lintian hardening-check readelf objdump desktop-file-validate appstreamcli man groff \
+    dpkg-parsechangelog; do
+    command -v "$tool" >/dev/null || fail "$tool is missing: run sh tools/install-deps.sh"
+done
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -20,6 +30,70 @@ deb=$1
 dpkg-deb -f "$deb" Package Version Section Depends
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+
+# As Debian checks a package: no error and no warning (the other tags are printed).
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 ||
+    { cat "$work/lintian" >&2; fail "lintian reports errors or warnings"; }
+cat "$work/lintian"
+
+# Each binary the package runs, built with every hardening feature. Two of hardening-check's
+# checks look at what the linker and compiler leave rather than at the flags, and cannot say yes
+# to some builds however they were made; there the flags are checked another way:
+# - control-flow protection: the linker marks a program only when every object in it is marked,
+#   and Debian 12's C library ships its start files (Scrt1.o, crti.o) unmarked. Where they are,
+#   the program's own code must carry the instructions -fcf-protection puts at every function
+#   (endbr64; a few come from the compiler's own start files, thousands from the program).
+# - fortified functions: a fortified call is only emitted where the compiler knows the size of
+#   the destination. tolvane-kestrix-mkdb copies only into std::string and std::vector buffers,
+#   whose sizes are known at run time alone, so it has no checked call to show; its compile
+#   command must carry _FORTIFY_SOURCE instead. The program and the Jet reader must show them.
+case $hardening in
+all) checks="" ;;
+nofortify) checks="--nofortify" ;;
+none) checks=skip ;;
+*) fail "unknown hardening mode: $hardening" ;;
+esac
+if [ "$checks" != skip ]; then
+    if ! readelf -n "$("$cxx" -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+        echo "The C library's start files carry no IBT and SHSTK marks: checking endbr64 instead"
+        checks="$checks --nocfprotection"
+        cfi_by_instructions=1
+    fi
+    for binary in usr/bin/tolvane-kestrix usr/libexec/tolvane-kestrix/tolvane-kestrix-jet \
+        usr/bin/tolvane-kestrix-mkdb; do
+        [ -f "$root/$binary" ] || fail "no $binary in the package"
+        extra=""
+        if [ "$hardening" = all ] && [ "${binary##*/}" = tolvane-kestrix-mkdb ]; then
+            grep -B2 '"file": ".*/tools/mkdb/main\.cpp"' "$compile_commands" |
+                grep -q -- '-D_FORTIFY_SOURCE=[23]' ||
+                fail "tolvane-kestrix-mkdb is compiled without _FORTIFY_SOURCE"
+            extra="--nofortify"
+        fi
+        # shellcheck disable=SC2086
+        hardening-check $checks $extra "$root/$binary" >"$work/hardening" 2>&1 ||
+            { cat "$work/hardening" >&2; fail "hardening-check on $binary"; }
+        cat "$work/hardening"
+        if [ "$hardening" = all ] && [ -z "$extra" ]; then
+            grep -q 'Fortify Source functions: yes' "$work/hardening" ||
+                fail "no fortified function in $binary"
+        fi
+        if [ "${cfi_by_instructions:-0}" = 1 ]; then
+            marks=$(objdump -d "$root/$binary" | grep -c 'endbr64') || true
+            [ "$marks" -ge 100 ] || fail "$binary: $marks endbr64 instructions, not built with -fcf-protection"
+        fi
+    done
+fi
+
+# The licence and the history, where Debian keeps them; the changelog's latest entry is this
+# version.
+doc=$root/usr/share/doc/tolvane-kestrix
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$doc/copyright" || fail "no machine-readable copyright file"
+grep -q '^License: GPL-3+' "$doc/copyright" || fail "the copyright file names no GPL-3+"
+gzip -dc "$doc/changelog.gz" >"$work/changelog" || fail "no changelog.gz"
+version=$(dpkg-deb -f "$deb" Version)
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+    fail "the changelog's latest entry is not version $version"
 
 set -- "$root"/usr/share/applications/*.desktop
 [ $# -eq 1 ] && [ -f "$1" ] || fail "expected one menu entry, found: $*"
@@ -37,12 +111,8 @@ folder=$root$(field Path)
 [ -f "$folder/Tolvane-Kestrix.mdb" ] || fail "Path= holds no database: $(field Path)"
 [ -f "$folder/tolvane-kestrix.html" ] || fail "Path= holds no product page"
 
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$desktop" || fail "desktop-file-validate"
-fi
-if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
-fi
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 
 # Qt warns on stderr without a runtime folder; the checks below want stderr empty.
 mkdir -m 700 "$work/runtime"
@@ -73,10 +143,10 @@ set -- "$share"/*.csv
 [ -x "$mkdb" ] || fail "no tolvane-kestrix-mkdb in /usr/bin"
 for page in "$manual" "$root/usr/share/man/man1/tolvane-kestrix.1.gz"; do
     gzip -t "$page" || fail "no gzipped manual page $page"
-    if command -v groff >/dev/null; then
-        gzip -dc "$page" | groff -man -Tutf8 -ww -z 2>"$work/manual.err" && [ ! -s "$work/manual.err" ] ||
-            { cat "$work/manual.err" >&2; fail "warnings from $page"; }
-    fi
+    gzip -dc "$page" | groff -man -Tutf8 -ww -z 2>"$work/manual.err" && [ ! -s "$work/manual.err" ] ||
+        { cat "$work/manual.err" >&2; fail "warnings from $page"; }
+    MANWIDTH=80 man --warnings -l "$page" >/dev/null 2>"$work/manual.err" && [ ! -s "$work/manual.err" ] ||
+        { cat "$work/manual.err" >&2; fail "man --warnings on $page"; }
 done
 "$mkdb" --help | grep -q '^Usage: tolvane-kestrix-mkdb \[--force\] TARGET' || fail "mkdb --help"
 "$mkdb" --version | grep -q '^tolvane-kestrix-mkdb (Tolvane Kestrix) ' || fail "mkdb --version"
@@ -117,5 +187,5 @@ start "$work/empty"
     grep -q "show the copy installed with the program, from the folder \"$share\"" "$work/err" ||
     { cat "$work/out" "$work/err" >&2; fail "no message naming the installed copy (status $status)"; }
 
-echo "package, menu entry and metainfo valid; clean starts from $(field Path), beside a Jet file"\
+echo "package lintian-clean, binaries hardened ($hardening), menu entry, metainfo and manual pages valid; clean starts from $(field Path), beside a Jet file"\
     "and from a database tolvane-kestrix-mkdb built"

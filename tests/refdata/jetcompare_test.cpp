@@ -3,10 +3,12 @@
 // encoded files. mdb-reader lists a moved row where its data lies, and the data of a
 // moved-then-deleted row as a row of its own, and reads a date before 1899-12-30 with a time
 // as plain days; a fixture's manifest says where to expect that. Tables the manifest calls
-// damaged, and files with a database password (which the program refuses), are left out.
+// damaged or says mdb-reader cannot read, and files with a database password (which the program
+// refuses), are left out.
 
 #include "fixturetables.h"
 #include "jettables.h"
+#include "refdata/core/problem.h"
 #include "refdata/reader.h"
 
 #include <QDir>
@@ -53,10 +55,11 @@ TEST(JetCompare, EveryFixtureReadsAsMdbReaderReadsIt) {
                                 [&](const auto& n) { return n.name == table; });
         };
         // What mdb-reader reads otherwise than Access shows, as Access shows it; damaged
-        // tables out.
+        // tables, and those it cannot read, out.
         std::erase_if(*other, [&](const fixture::JsonTable& table) {
             const auto note = noteOf(table.name);
-            return note != notes.end() && !note->damaged.isEmpty();
+            return note != notes.end() &&
+                   (!note->damaged.isEmpty() || note->mdbReader == "refuses");
         });
         for (auto& table : *other) {
             if (const auto note = noteOf(table.name); note != notes.end()) {
@@ -71,7 +74,7 @@ TEST(JetCompare, EveryFixtureReadsAsMdbReaderReadsIt) {
             names << table.name;
         }
         const ReadResult read = readDatabase(fixtures.filePath(file), names);
-        ASSERT_EQ(read.error, QString());
+        ASSERT_TRUE(read.error.empty()) << describe(read.error);
         EXPECT_EQ(read.missingTables, QStringList());
         for (const auto& table : *other) {
             SCOPED_TRACE(table.name.toStdString());

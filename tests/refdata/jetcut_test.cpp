@@ -7,6 +7,7 @@
 
 #include "fixturetables.h"
 #include "jettables.h"
+#include "refdata/core/problem.h"
 #include "refdata/referencedata.h"
 
 #include <QDir>
@@ -50,19 +51,20 @@ struct CutCase {
 // Each table of `read` as in `whole`, or named as damaged; what else was said.
 std::string checkCut(const ReadResult& read, const ReadResult& whole, const QStringList& tables,
                      bool midPage) {
-    if (!read.error.isEmpty()) {
-        return read.error.contains(QStringLiteral("damaged or incomplete"))
+    if (!read.error.empty()) {
+        const std::string error = describe(read.error);
+        return error.find("damaged or incomplete") != std::string::npos
                    ? std::string()
-                   : "the file's error does not say it is damaged: " + read.error.toStdString();
+                   : "the file's error does not say it is damaged: " + error;
     }
     if (!read.missingTables.isEmpty())
         return "tables called missing: " + read.missingTables.join(", ").toStdString();
-    if (midPage && read.damage.isEmpty())
+    if (midPage && read.damage.empty())
         return "a file cut inside a page is not called cut short";
     for (const QString& table : tables) {
         const bool failed = std::any_of(
             read.failedTables.begin(), read.failedTables.end(),
-            [&](const TableFailure& f) { return f.table == table && !f.detail.isEmpty(); });
+            [&](const TableFailure& f) { return f.table == table && !f.detail.empty(); });
         const auto it = read.tables.find(table);
         if (failed == (it != read.tables.end()))
             return QStringLiteral("\"%1\" is not either read or named as damaged")
@@ -125,7 +127,7 @@ TEST(CutFiles, EveryTableIsWholeOrNamedAsDamaged) {
         const QByteArray bytes = bytesOf(path);
         ASSERT_EQ(bytes.size() % c.pageSize, 0);
         const ReadResult whole = readDatabase(path, c.tables);
-        ASSERT_EQ(whole.error, QString());
+        ASSERT_TRUE(whole.error.empty()) << describe(whole.error);
         ASSERT_EQ(whole.tables.size(), std::size_t(c.tables.size()));
         const auto wholeData = ReferenceData::load(scratch.path(), options);
         int partly = 0;

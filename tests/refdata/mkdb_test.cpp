@@ -2,6 +2,7 @@
 // command line, its refusal of malformed tables with the place of the first fault, and its care
 // never to overwrite a database or leave half a file behind.
 
+#include "refdata/core/problem.h"
 #include "refdata/reader.h"
 
 #include <QDir>
@@ -72,7 +73,7 @@ TEST_F(Builder, FieldsQuotingNullsAndRowOrderSurvive) {
     const QString empty = write("Decimal Equivlents.csv", "DrillSize,DecimalEquiv,TapSize\n");
     ASSERT_EQ(run({"out.mdb", wrench, empty}).exitCode, 0);
     const ReadResult read = readDatabase(path("out.mdb"), {"Box Wrench", "Decimal Equivlents"});
-    ASSERT_EQ(read.error, QString());
+    ASSERT_TRUE(read.error.empty()) << describe(read.error);
     RecordSet expected;
     expected.columns = QStringList{"WO", "A", "Odd \"name\""};
     expected.appendRow({".156", std::nullopt, "a, b"});
@@ -98,14 +99,17 @@ TEST_F(Builder, AFolderOfTablesGivesProvenanceAndBlankReasons) {
                         "Blank b: no public source: not read\n"
                         "Blank b rows 3-3: not defined: as a\n"
                         "Blank c: no public source: never printed\n"
-                        "## u\nProvenance x: names; nominal; no unit\n");
+                        "## u\nProvenance x: names; nominal; no unit\n"
+                        // Tables the program carries itself: not the database's, not read.
+                        "\n# Own tables\n\n## v\nProvenance y: kept out; nominal; mm\n"
+                        "Blank y: not defined: never a column of the database\n");
     const Outcome result = run({"own", "tables"});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.err, QString());
     EXPECT_EQ(filesIn("own"), QStringList{"Tolvane-Kestrix.mdb"});
     const ReadResult read =
         readDatabase(path("own/Tolvane-Kestrix.mdb"), {"t", "u", "provenance", "blank"});
-    ASSERT_EQ(read.error, QString());
+    ASSERT_TRUE(read.error.empty()) << describe(read.error);
     EXPECT_EQ(rowsOf(read.tables.at("u")), (std::vector<Row>{{"A"}}));
     EXPECT_EQ(read.tables.at("provenance").rowCount(), 4);
     EXPECT_EQ(read.tables.at("provenance").row(2),

@@ -1,6 +1,7 @@
 // The two readers against the Jet fixtures (Jet 4 and Jet 3) and an SQLite twin of them.
 
 #include "fixturetables.h"
+#include "refdata/core/problem.h"
 #include "refdata/reader.h"
 
 #include <QCryptographicHash>
@@ -53,12 +54,12 @@ const char* const jetFixtures[] = {"Tolvane-Kestrix-jet4.mdb", "Tolvane-Kestrix-
 
 TEST_F(Readers, JetFixturesAndSqliteTwinGiveTheSameRecordSets) {
     const ReadResult sqlite = readDatabase(twin, allTableNames());
-    ASSERT_EQ(sqlite.error, QString());
+    ASSERT_TRUE(sqlite.error.empty()) << describe(sqlite.error);
     EXPECT_TRUE(sqlite.missingTables.isEmpty());
     for (const char* file : jetFixtures) {
         SCOPED_TRACE(file);
         const ReadResult jet = readDatabase(fixture::fixturePath(file), allTableNames());
-        ASSERT_EQ(jet.error, QString());
+        ASSERT_TRUE(jet.error.empty()) << describe(jet.error);
         EXPECT_TRUE(jet.missingTables.isEmpty());
         for (const auto& t : fixture::tables()) {
             SCOPED_TRACE(t.name);
@@ -129,21 +130,21 @@ TEST_F(Readers, CellsShowAsTheirTextWithNullKeptApart) {
 TEST_F(Readers, MissingTableIsListed) {
     const ReadResult jet =
         readDatabase(fixture::fixturePath("missing-table-jet4.mdb"), allTableNames());
-    EXPECT_EQ(jet.error, QString());
+    EXPECT_TRUE(jet.error.empty()) << describe(jet.error);
     EXPECT_EQ(jet.missingTables, QStringList{"SocketDrive750"});
     EXPECT_EQ(jet.tables.size(), 10u);
 
     const QString sparse = dir.filePath("sparse.mdb");
     fixture::writeSqliteTwin(sparse, {"SocketDrive750"});
     const ReadResult sqlite = readDatabase(sparse, allTableNames());
-    EXPECT_EQ(sqlite.error, QString());
+    EXPECT_TRUE(sqlite.error.empty()) << describe(sqlite.error);
     EXPECT_EQ(sqlite.missingTables, QStringList{"SocketDrive750"});
 }
 
 TEST_F(Readers, NamesAreQuotedAsIdentifiers) {
     // A name that would end a quoted identifier early is still just a name.
     const ReadResult read = readDatabase(twin, {"Box Wrench\" WHERE 0 --", "x\"\"y"});
-    EXPECT_EQ(read.error, QString());
+    EXPECT_TRUE(read.error.empty()) << describe(read.error);
     EXPECT_EQ(read.missingTables, (QStringList{"Box Wrench\" WHERE 0 --", "x\"\"y"}));
 }
 
@@ -203,8 +204,9 @@ TEST_F(Readers, FormatIsRecognisedFromTheFirstBytes) {
         writeFile(path, c.bytes);
         EXPECT_EQ(detectFormat(path), c.format);
         const ReadResult read = readDatabase(path, allTableNames(), {{}, 3000, 1 << 20});
-        EXPECT_FALSE(read.error.isEmpty());
-        EXPECT_TRUE(read.error.startsWith(c.errorStart)) << read.error.toStdString();
+        EXPECT_FALSE(read.error.empty());
+        EXPECT_TRUE(QString::fromStdString(describe(read.error)).startsWith(c.errorStart))
+            << describe(read.error);
         EXPECT_TRUE(read.tables.empty());
     }
     EXPECT_EQ(detectFormat(dir.filePath("none.mdb")), FileFormat::Missing);
@@ -234,7 +236,7 @@ TEST_F(Readers, DamagedJetFilesEndInAMessageOrARecordSetWithinTheLimit) {
         clock.start();
         const ReadResult read = readDatabase(path, allTableNames(), {{}, limitMs, 8 << 20});
         EXPECT_LT(clock.elapsed(), limitMs + 2000) << "copy " << copy;
-        if (!read.error.isEmpty()) {
+        if (!read.error.empty()) {
             ++refused;
             EXPECT_TRUE(read.tables.empty());
         }
@@ -258,7 +260,7 @@ TEST_F(Readers, ReadingChangesNothingAndLeavesNoFileBeside) {
         const QByteArray before = fileBytes(path);
 
         const ReadResult read = readDatabase(path, allTableNames());
-        EXPECT_EQ(read.error, QString());
+        EXPECT_TRUE(read.error.empty()) << describe(read.error);
         EXPECT_EQ(read.tables.size(), 11u);
 
         EXPECT_EQ(fileBytes(path), before);
@@ -274,7 +276,7 @@ TEST_F(Readers, PathsWithUriCharactersAreOpened) {
     const QString path = dir.filePath("a?b#c%d e/Tolvane-Kestrix.mdb");
     ASSERT_TRUE(QFile::copy(twin, path));
     const ReadResult read = readDatabase(path, {"Box Wrench"});
-    EXPECT_EQ(read.error, QString());
+    EXPECT_TRUE(read.error.empty()) << describe(read.error);
     EXPECT_EQ(read.tables.size(), 1u);
 }
 

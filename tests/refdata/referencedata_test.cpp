@@ -408,6 +408,35 @@ TEST_F(Loading, MissingColumnIsNamedAndShowsEmpty) {
     EXPECT_EQ(fixture::currentCell(*box, u"D"), Cell("1.005"));
 }
 
+// A value the program cannot show (here a BLOB) is named with its table, column, type and rows,
+// never left as a blank that looks like a NULL; columns the program does not show are not
+// named.
+TEST_F(Loading, AValueNoFieldCanShowIsNamedNotBlankedInSilence) {
+    useTwin(R"(UPDATE "Box Wrench" SET "C" = x'0102' WHERE rowid IN (3, 5);
+               ALTER TABLE "Box Wrench" ADD COLUMN "Photo";
+               UPDATE "Box Wrench" SET "Photo" = x'00')");
+    const auto data = load();
+    EXPECT_EQ(data->errors(),
+              QStringList{QStringLiteral("The column \"C\" of the table \"Box Wrench\" of the "
+                                         "reference database \"Tolvane-Kestrix.mdb\" in the folder "
+                                         "\"%1\" is of a type the program cannot show (Binary); "
+                                         "its values in rows 3 and 5 stay empty.")
+                              .arg(folder())});
+    ASSERT_EQ(data->problems().size(), 1u);
+    const Problem& problem = data->problems().front();
+    EXPECT_EQ(problem.kind, ProblemKind::TypeUnread);
+    EXPECT_EQ(problem.table, "Box Wrench");
+    EXPECT_EQ(problem.column, "C");
+    EXPECT_EQ(problem.cellRows, (std::vector<long long>{3, 5}));
+    EXPECT_EQ(problemFor(data->problems(), "Box Wrench", "C", true, 5), &problem);
+    EXPECT_EQ(problemFor(data->problems(), "Box Wrench", "C", true, 4), nullptr);
+    DataSource* box = data->source(Table::BoxWrench);
+    box->selectionStep(2);
+    EXPECT_EQ(fixture::currentCell(*box, u"C"), std::nullopt);
+    box->selectionStep(3);
+    EXPECT_NE(fixture::currentCell(*box, u"C"), std::nullopt);
+}
+
 struct StepCase {
     const char* name;
     int listIndex;

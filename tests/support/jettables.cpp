@@ -31,6 +31,13 @@ std::optional<std::vector<JsonTable>> parseTables(const QByteArray& json) {
             table.mdbReaderDiffers.push_back(r.toInt());
         }
         table.damaged = o.value("damaged").toString();
+        for (const QJsonValue& u : o.value("unread").toArray()) {
+            std::vector<long long> rows;
+            for (const QJsonValue& r : u.toObject().value("rows").toArray()) {
+                rows.push_back(r.toInteger());
+            }
+            table.unread.emplace_back(u.toObject().value("column").toString(), std::move(rows));
+        }
         table.error = o.value("error").toString();
         out.push_back(std::move(table));
     }
@@ -42,7 +49,7 @@ QString cellMismatch(const tk::refdata::Cell& shown, const QJsonValue& value, co
     const auto differ = [&](const QString& expected) {
         return QStringLiteral("shows %1, not %2").arg(text, expected);
     };
-    if (type == "ole" || type == "binary") {
+    if (type == "ole" || type == "binary" || type == "unknown") {
         return shown ? differ("nothing") : QString();
     }
     if (type == "boolean") {
@@ -57,6 +64,30 @@ QString cellMismatch(const tk::refdata::Cell& shown, const QJsonValue& value, co
     }
     if (type == "text" || type == "memo" || type == "datetime") {
         return *shown == value.toString() ? QString() : differ(value.toString());
+    }
+    if (type == "repid") {
+        // mdb-reader gives the digits in lower case without braces.
+        QString expected = value.toString();
+        if (!expected.startsWith('{')) {
+            expected = '{' + expected.toUpper() + '}';
+        }
+        return *shown == expected ? QString() : differ(expected);
+    }
+    if (type == "numeric") {
+        // Exactly, without the trailing zeros of the scale that mdb-reader writes.
+        QString expected = value.toString();
+        if (expected.contains('.')) {
+            while (expected.endsWith('0')) {
+                expected.chop(1);
+            }
+            if (expected.endsWith('.')) {
+                expected.chop(1);
+            }
+        }
+        if (expected == "-0") {
+            expected = "0";
+        }
+        return *shown == expected ? QString() : differ(expected);
     }
     if (type == "long" || type == "integer" || type == "byte") {
         const QString expected = QString::number(value.toInteger());

@@ -21,8 +21,9 @@ struct JsonTable {
     QStringList columns;
     QStringList types; // lower case: text, memo, long, integer, byte, double, single, ...
     std::vector<QJsonArray> rows;
-    // How mdb-reader lists it: "exact", or "storage order" (a moved row where its data lies,
-    // with the data of `orphanRows` moved-then-deleted rows as rows of their own).
+    // How mdb-reader lists it: "exact", "storage order" (a moved row where its data lies, with
+    // the data of `orphanRows` moved-then-deleted rows as rows of their own), or "refuses" (it
+    // cannot read the table).
     QString mdbReader = QStringLiteral("exact");
     int orphanRows = 0;
     // Rows (from 1) that mdb-reader reads otherwise than Access shows them.
@@ -30,15 +31,18 @@ struct JsonTable {
     // A table that cannot be read whole: what the reader says of it; or the other reader's error.
     QString damaged;
     QString error;
+    // The cells that hold a value the program cannot show: column, and its rows (from 1).
+    std::vector<std::pair<QString, std::vector<long long>>> unread;
 };
 
 // nullopt when the text is not such JSON.
 std::optional<std::vector<JsonTable>> parseTables(const QByteArray& json);
 
 // Empty when the program's cell shows `value` of a column of `type`: text and dates (ISO 8601)
-// exactly, integers as their digits, Double and Single by value, Boolean as True/False, NULL as
-// NULL. A column the
-// look-up pages cannot show as text (OLE, binary) must show nothing. Else what differs.
+// exactly, integers as their digits, Double and Single by value, Decimal exactly in the plain
+// form, a Replication ID as Access shows it ("{3DE92DF4-...}"), Boolean as True/False, NULL as
+// NULL. A column the look-up pages cannot show as text (OLE, binary, a type no reader knows)
+// must show nothing. Else what differs.
 QString cellMismatch(const tk::refdata::Cell& shown, const QJsonValue& value, const QString& type);
 
 // The first difference between the program's rows and a table's rows, in order; empty if none.

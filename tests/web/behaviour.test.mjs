@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { args } from "./run.mjs";
-import { launch, openEdition } from "./browser.mjs";
+import { ENGINE, launch, openEdition } from "./browser.mjs";
 
 const CASES = JSON.parse(readFileSync(path.join(args.source, "tests", "behaviour", "cases.json"), "utf8"));
 const KEYS = { Return: "Enter", Enter: "NumpadEnter", Up: "ArrowUp", Down: "ArrowDown",
@@ -200,8 +200,11 @@ async function walk(page, key) {
   return seen;
 }
 
+// Headless Firefox keeps the focus in its own controls once Tab has left the page, so a walk
+// cannot come round to its start there.
+const WALKS = ENGINE === "chromium" ? "" : " (Chromium only: Tab does not bring the focus back from headless Firefox's own controls)";
 for (const c of CASES.walks) {
-  test(`Tab walk: ${c.name}`, async () => {
+  test(`Tab walk: ${c.name}${WALKS}`, { skip: WALKS !== "" && "the walk leaves the page for good" }, async () => {
     const page = await fresh("walks");
     await showPage(page, c.page);
     const forward = await walk(page, "Tab");

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { args } from "./run.mjs";
-import { launch, openEdition } from "./browser.mjs";
+import { ENGINE, launch, openEdition } from "./browser.mjs";
 
 // The table's columns: text, selections, drill, pages (see the file's head).
 function finderCases() {
@@ -142,9 +142,16 @@ test("Ctrl+Shift+C copies the shown size as a table", async () => {
   assert.ok(drill[1].startsWith("Decimal Equivalents\t.2500\tinch\t"), drill[1]);
   await page.click("#tab3");
   assert.equal(await page.evaluate(() => window.kestrix.sizeTable()), "");
-  // The keys put the table on the clipboard.
-  await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+});
+
+// Reading the clipboard back needs the permission only Chromium's driver grants.
+test("Ctrl+Shift+C puts the table on the clipboard (Chromium only: its clipboard permission)",
+     { skip: ENGINE !== "chromium" && "the clipboard is read through Chromium's permission" }, async () => {
+  await find("1/4");
+  await page.keyboard.press("Escape");
   await page.click("#tab6");
+  const table = await page.evaluate(() => window.kestrix.sizeTable());
+  await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
   await page.focus("#txtB");
   await page.keyboard.press("Control+Shift+C");
   await page.waitForFunction(async (want) => (await navigator.clipboard.readText()) === want, table);

@@ -6,7 +6,7 @@
 import test, { after, before } from "node:test";
 import assert from "node:assert/strict";
 import { args } from "./run.mjs";
-import { launch, openEdition } from "./browser.mjs";
+import { ENGINE, launch, openEdition } from "./browser.mjs";
 import { DESKTOP_PROFILE, TOUCH_PROFILES, browserOptions } from "./profiles.mjs";
 
 // Everything a finger may need on the page on show, with its size and place.
@@ -86,17 +86,28 @@ function measure() {
   };
 }
 
+// WebKitGTK under Xvfb has no touch screen and cannot be told it has one: it runs the phone
+// upright, which a narrow window lays out as a touch screen does; the phone on its side and the
+// tablet, laid out so by their coarse pointer alone, run in Chromium and Firefox.
+const NARROW_ONLY = ENGINE === "webkit";
 for (const profile of TOUCH_PROFILES) {
-  test(`${profile.name}: every page fits the width, with controls a finger can hit`, async () => {
+  const narrow = profile.viewport.width < 768;
+  const name = NARROW_ONLY && !narrow ? " (Chromium and Firefox only: a touch screen WebKitGTK cannot emulate)" : "";
+  test(`${profile.name}: every page fits the width, with controls a finger can hit${name}`,
+       { skip: NARROW_ONLY && !narrow && "WebKitGTK reports no touch screen under Xvfb" }, async () => {
     const browser = await launch(browserOptions(profile));
     try {
       const { page, errors } = await openEdition(browser.context, args.web);
-      assert.equal(await page.evaluate(() => matchMedia("(pointer: coarse)").matches), true);
+      if (!NARROW_ONLY) assert.equal(await page.evaluate(() => matchMedia("(pointer: coarse)").matches), true);
       // The nine tabs: each a tab named by its caption.
       const captions = await page.evaluate(() => Array.from(document.querySelectorAll("#SSTab1 .tab"), (t) => t.textContent));
       assert.equal(captions.length, 9);
       for (const caption of captions) {
-        assert.equal(await page.getByRole("tab", { name: caption, exact: true }).count(), 1, caption);
+        const count = page.getByRole
+          ? await page.getByRole("tab", { name: caption, exact: true }).count()
+          : await page.evaluate((c) => Array.from(document.querySelectorAll("[role=tab]"))
+            .filter((t) => (t.getAttribute("aria-label") || t.textContent).trim() === c).length, caption);
+        assert.equal(count, 1, caption);
       }
       for (let i = 0; i < 9; ++i) {
         await page.tap(`#tab${i}`);
@@ -212,7 +223,7 @@ test("a calculation by touch, and an input error whose box fits the screen", asy
   assert.notEqual(results[0][0][1], "a = 2.0", "the calculation ran");
 });
 
-test("the drill grid on a phone: a proper grid, readable, scrolled by a finger", async () => {
+test("the drill grid on a phone: a proper grid, readable, scrolled by a finger (the finger: Chromium only, through its touch events)", async () => {
   const { page } = await openEdition(phone.context, args.web);
   await page.tap("#tab5");
   const grid = await page.evaluate(() => {
@@ -234,6 +245,7 @@ test("the drill grid on a phone: a proper grid, readable, scrolled by a finger",
   assert.ok(grid.cells > 100);
   assert.ok(grid.font >= 16 && grid.rowHeight >= 32, `${grid.font} px, rows ${grid.rowHeight} px`);
   assert.equal(grid.scrolls, true);
+  if (ENGINE !== "chromium") return page.close();
   // A finger drawn up the grid scrolls it.
   const cdp = await page.context().newCDPSession(page);
   const point = (y) => [{ x: grid.x, y }];

@@ -13,7 +13,8 @@
 // Fields follow RFC 4180: commas, double quotes around a field that holds a comma, quote or
 // line break, "" for a quote inside. An empty unquoted field is NULL; "" is an empty text.
 //
-// SOURCES.md adds two tables. Under each "## TABLE" heading:
+// SOURCES.md adds two tables. Under each "## TABLE" heading, up to a second "# " heading (the
+// part below it describes tables compiled into the program, not the database's):
 // - "Provenance COLUMN: TEXT", one line for every column of that table, no more and no less,
 //   goes into "provenance" (table, column, text). When TEXT ends in a unit ("; inch", "; mm",
 //   "; inch-pounds"), every value of the column must be a decimal number; when it says the
@@ -285,12 +286,23 @@ std::map<std::string, Section> readSources(const fs::path& md) {
         throw Failure(md.string() + ":" + std::to_string(number) + ": " + what);
     };
     static const std::string kHeading = "## ";
+    static const std::string kPart = "# ";
     static const std::string kProvenance = "Provenance ";
     static const std::string kBlank = "Blank ";
+    bool titled = false;
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+        }
+        // The file's title opens the database's part; a second one opens the part on tables the
+        // program carries itself, which are no tables of the database.
+        if (line.starts_with(kPart)) {
+            if (titled) {
+                break;
+            }
+            titled = true;
+            continue;
         }
         if (line.starts_with(kHeading)) {
             heading = line.substr(kHeading.size());

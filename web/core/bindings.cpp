@@ -10,7 +10,9 @@
 // kx_free; nothing is kept between calls.
 
 #include "actions/actions.h"
+#include "calc/names/printnames.h"
 #include "refdata/core/blank.h"
+#include "refdata/core/printsheet.h"
 #include "refdata/core/problem.h"
 #include "refdata/core/selection.h"
 #include "refdata/core/sizefinder.h"
@@ -150,6 +152,19 @@ std::string json(const tk::Answer& answer) {
     return out;
 }
 
+// Sizes from records: ("size", heading, size) then ("value", name, value, provenance, blank
+// reason) for each of its values.
+std::vector<tk::refdata::ShownSize> shownSizes(const char* sizes) {
+    std::vector<tk::refdata::ShownSize> shown;
+    for (auto& r : records(sizes)) {
+        if (r.size() >= 3 && r[0] == "size")
+            shown.push_back({r[1], r[2], {}});
+        else if (r.size() >= 5 && r[0] == "value" && !shown.empty())
+            shown.back().values.push_back({r[1], r[2], r[3], r[4]});
+    }
+    return shown;
+}
+
 } // namespace
 
 KX_EXPORT void kx_free(char* answer) {
@@ -239,14 +254,7 @@ KX_EXPORT char* kx_selection_step(const char* table, int listIndex, int currentR
 // The sizes shown as a table for the clipboard, from records: ("size", heading, size) then
 // ("value", name, value, provenance, blank reason) for each of its values.
 KX_EXPORT char* kx_size_table(const char* sizes) {
-    std::vector<tk::refdata::ShownSize> shown;
-    for (auto& r : records(sizes)) {
-        if (r.size() >= 3 && r[0] == "size")
-            shown.push_back({r[1], r[2], {}});
-        else if (r.size() >= 5 && r[0] == "value" && !shown.empty())
-            shown.back().values.push_back({r[1], r[2], r[3], r[4]});
-    }
-    return handOver(tk::refdata::sizeTable(shown));
+    return handOver(tk::refdata::sizeTable(shownSizes(sizes)));
 }
 
 // The names of the captions over the drill grid, left to right: ["...", ...].
@@ -257,6 +265,84 @@ KX_EXPORT char* kx_drill_captions() {
             out.push_back(',');
         appendQuoted(out, name);
     }
+    out.push_back(']');
+    return handOver(out);
+}
+
+// The printed sheet's lists from the sizes added as for kx_size_table: {"groups": [{"heading",
+// "size", "values": [[caption, value, unit], ...]}], "sources": [[source, [captions]]],
+// "blanks": [[[captions], reason]]}.
+KX_EXPORT char* kx_print_sheet(const char* sizes) {
+    const tk::refdata::Sheet sheet = tk::refdata::lookupSheet({}, shownSizes(sizes));
+    const auto list = [](std::string& out, const std::vector<std::string>& items) {
+        out.push_back('[');
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                out.push_back(',');
+            appendQuoted(out, items[i]);
+        }
+        out.push_back(']');
+    };
+    std::string out;
+    out = "{\"groups\":[";
+    for (std::size_t g = 0; g < sheet.groups.size(); ++g) {
+        const auto& group = sheet.groups[g];
+        out.append(g > 0 ? ",{\"heading\":" : "{\"heading\":");
+        appendQuoted(out, group.heading);
+        out.append(",\"size\":");
+        appendQuoted(out, group.size);
+        out.append(",\"values\":[");
+        for (std::size_t v = 0; v < group.values.size(); ++v) {
+            if (v > 0)
+                out.push_back(',');
+            list(out, {group.values[v].caption, group.values[v].value, group.values[v].unit});
+        }
+        out.append("]}");
+    }
+    out.append("],\"sources\":[");
+    for (std::size_t i = 0; i < sheet.sources.size(); ++i) {
+        out.append(i > 0 ? ",[" : "[");
+        appendQuoted(out, sheet.sources[i].source);
+        out.push_back(',');
+        list(out, sheet.sources[i].captions);
+        out.push_back(']');
+    }
+    out.append("],\"blanks\":[");
+    for (std::size_t i = 0; i < sheet.blanks.size(); ++i) {
+        out.append(i > 0 ? ",[" : "[");
+        list(out, sheet.blanks[i].captions);
+        out.push_back(',');
+        appendQuoted(out, sheet.blanks[i].reason);
+        out.push_back(']');
+    }
+    out.append("]}");
+    return handOver(out);
+}
+
+// A drill's decimal inches as the printed chart's millimetres.
+KX_EXPORT char* kx_inch_to_mm(const char* inch) {
+    return handOver(tk::refdata::inchToMillimetres(inch ? inch : ""));
+}
+
+// What a printed calculator page lists: [[value control, caption control, result], ...] for
+// the three calculators.
+KX_EXPORT char* kx_printed_controls() {
+    std::string out;
+    out = "[";
+    const auto add = [&out](const auto& printed) {
+        for (const tk::calc::PrintedControl& c : printed) {
+            if (out.size() > 1)
+                out.push_back(',');
+            out.push_back('[');
+            appendQuoted(out, c.value);
+            out.push_back(',');
+            appendQuoted(out, c.caption);
+            out.append(c.result ? ",true]" : ",false]");
+        }
+    };
+    add(tk::calc::kTrianglePrinted);
+    add(tk::calc::kTrigPrinted);
+    add(tk::calc::kConverterPrinted);
     out.push_back(']');
     return handOver(out);
 }

@@ -517,9 +517,29 @@
   fit();
   if (document.fonts && document.fonts.ready) document.fonts.ready.then(justifyRows);
 
+  // What the pages need of the browser; one without it is told so rather than left with a
+  // broken page.
+  const lacks = [
+    ["WebAssembly", () => typeof WebAssembly === "object"],
+    ["CSS container queries", () => CSS.supports("container-type: inline-size")],
+    ["the CSS :has() selector", () => CSS.supports("selector(:has(a))")],
+    ["the inert attribute", () => "inert" in HTMLElement.prototype],
+  ].filter(([, has]) => {
+    try {
+      return !has();
+    } catch (e) {
+      return true;
+    }
+  }).map(([name]) => name);
+
   // The core (its WebAssembly inside core.js) is loaded after the first frame, so the page
   // shows at once; the data sources and Form_Load's steps wait for it.
   const coreLoaded = new Promise((resolve, reject) => {
+    if (lacks.length > 0) {
+      const list = lacks.length > 1 ? `${lacks.slice(0, -1).join(", ")} and ${lacks[lacks.length - 1]}` : lacks[0];
+      reject(new Error(`it lacks ${list}. Chrome or Edge 105, Firefox 121 or Safari 16 and later have them`));
+      return;
+    }
     const load = () => {
       const script = document.createElement("script");
       script.src = "core.js";
@@ -559,6 +579,9 @@
       fieldTip: text("kx_field_tip", ["string", "number", "string", "string"]),
       blankMark: text("kx_blank_mark", [])(),
       drillCaptions: json("kx_drill_captions", [])(),
+      printSheet: text("kx_print_sheet", ["string"]),
+      inchToMm: text("kx_inch_to_mm", ["string"]),
+      printedControls: json("kx_printed_controls", [])(),
     };
     // A data source stands on its first row until a step moves it.
     for (const name of Object.keys(DATA)) {
@@ -569,11 +592,11 @@
     document.documentElement.dataset.ready = "true";
     performance.mark("kestrix-ready");
   }, (error) => {
-    showMessage("The pages cannot run in this browser (it needs WebAssembly with " +
-                `exception handling): ${error && error.message ? error.message : error}`);
+    const why = String(error && error.message ? error.message : error).replace(/\.$/, "");
+    showMessage(`The pages cannot run in this browser: ${why}.`);
   });
 
   // For the tests: the core's answer for given box texts, without the page's boxes.
   window.kestrix = { ready, calculate: (button, option, boxes) => calculate(button, option, boxes),
-                     lookup: () => core, showMessage, sizeTable };
+                     lookup: () => core, records, showMessage, sizeTable };
 })();

@@ -4,7 +4,7 @@
 "use strict";
 
 (function () {
-  const touch = window.matchMedia("(pointer: coarse), (max-width: 767.98px)");
+  const touch = window.matchMedia("screen and (pointer: coarse), screen and (max-width: 767.98px)");
   const $ = (id) => document.getElementById(id);
 
   // ---------------------------------------------------------------------------------------

@@ -371,6 +371,9 @@ TEST(SolveTriangle, OutOfRangeEndsWithoutWrites) {
         const TriangleOutcome out = solveTriangle(mode, p.reader());
         EXPECT_EQ(out.error, msg::OutOfRange) << static_cast<int>(mode) << ' ' << p.reads.size();
         EXPECT_TRUE(out.writes.empty());
+        // The fault ends with its run: the next one calculates.
+        FakePage sound = page({.a = "2", .b = "3"});
+        EXPECT_TRUE(solveTriangle(M::ab, sound.reader()).ok()) << static_cast<int>(mode);
     }
 }
 

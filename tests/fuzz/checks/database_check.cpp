@@ -1,6 +1,7 @@
 #include "checks.h"
 
 #include "refdata/core/catalogue.h"
+#include "refdata/core/problem.h"
 #include "refdata/reader.h"
 #include "refdata/referencedata.h"
 
@@ -35,8 +36,8 @@ QString writeDatabase(const QString& dir, const QByteArray& bytes) {
 // A message, or each requested table exactly once (read, missing, or named as damaged with a
 // reason).
 std::string checkRead(const ReadResult& read, const QStringList& tables) {
-    if (!read.error.isEmpty()) {
-        return read.error.trimmed().isEmpty() ? "a blank error message" : std::string();
+    if (!read.error.empty()) {
+        return describe(read.error).empty() ? "a blank error message" : std::string();
     }
     for (const QString& table : tables) {
         const bool found = read.tables.contains(table);
@@ -48,7 +49,7 @@ std::string checkRead(const ReadResult& read, const QStringList& tables) {
         }
     }
     for (const TableFailure& failure : read.failedTables) {
-        if (failure.detail.trimmed().isEmpty()) {
+        if (failure.detail.empty() || describe(failure.detail).empty()) {
             return "a damaged table without a reason";
         }
     }

@@ -29,11 +29,14 @@ std::string encode(const Decoded& d) {
     for (const auto& damage : d.damaged) {
         appendRecord(out, 'D', damagePayload(damage.table, damage.detail));
     }
+    for (const auto& unread : d.unread) {
+        appendRecord(out, 'U', unreadPayload(unread));
+    }
     if (!d.fileDamage.empty()) {
-        appendRecord(out, 'W', d.fileDamage);
+        appendRecord(out, 'W', faultPayload(d.fileDamage));
     }
     if (!d.fatal.empty()) {
-        appendRecord(out, 'F', d.fatal);
+        appendRecord(out, 'F', faultPayload(d.fatal));
     }
     appendRecord(out, 'E');
     return out;
@@ -41,7 +44,7 @@ std::string encode(const Decoded& d) {
 
 bool same(const Decoded& a, const Decoded& b) {
     return a.missing == b.missing && a.fatal == b.fatal && a.tables == b.tables &&
-           a.damaged == b.damaged && a.fileDamage == b.fileDamage;
+           a.damaged == b.damaged && a.unread == b.unread && a.fileDamage == b.fileDamage;
 }
 
 } // namespace

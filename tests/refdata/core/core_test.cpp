@@ -166,7 +166,7 @@ Problem problem(ProblemKind kind) {
 
 TEST(Problems, WordedForEveryKind) {
     Problem unusable = problem(ProblemKind::FileUnusable);
-    unusable.detail = "it is a text file, not a database";
+    unusable.detail.kind = FaultKind::NotJet;
     Problem missing = problem(ProblemKind::FileMissing);
     Problem missingWithCopy = missing;
     missingWithCopy.copy = {"/opt/kx/bin", true};
@@ -175,20 +175,29 @@ TEST(Problems, WordedForEveryKind) {
     Problem table = problem(ProblemKind::TableMissing);
     table.table = "SocketDrive750";
     Problem damaged = problem(ProblemKind::FileDamaged);
-    damaged.failedTables = {{"Box Wrench", "its data page 70 lies past the end of the file"}};
+    Fault pastEnd;
+    pastEnd.kind = FaultKind::DataPagePastEnd;
+    pastEnd.page = 70;
+    Fault mapShort;
+    mapShort.kind = FaultKind::UsageMapShort;
+    Fault cut;
+    cut.kind = FaultKind::NotWholePages;
+    cut.number = 290000;
+    cut.number2 = 4096;
+    damaged.failedTables = {{"Box Wrench", pastEnd}};
     Problem damagedTwo = damaged;
-    damagedTwo.damage = "it was cut short";
-    damagedTwo.failedTables.push_back({"SocketDrive750", "its usage map cannot be read"});
+    damagedTwo.damage = cut;
+    damagedTwo.failedTables.push_back({"SocketDrive750", mapShort});
     damagedTwo.copy = {"/opt/kx/share", false};
     Problem cutWhole = problem(ProblemKind::FileDamaged);
-    cutWhole.damage = "it was cut short";
+    cutWhole.damage = cut;
     Problem copyShown = missingWithCopy;
     copyShown.copyShown = true;
     Problem copyDamaged = copyShown;
     copyDamaged.copy.besideProgram = false;
     copyDamaged.failedTables = damaged.failedTables;
     Problem copyUnusable = missingWithCopy;
-    copyUnusable.detail = "it is empty";
+    copyUnusable.detail.kind = FaultKind::FileEmpty;
     Problem column = problem(ProblemKind::ColumnMissing);
     column.table = "Box Wrench";
     column.column = "C";
@@ -199,6 +208,25 @@ TEST(Problems, WordedForEveryKind) {
     Problem overflow = problem(ProblemKind::Overflow);
     overflow.table = "SocketDrive375";
     overflow.row = 32767;
+    Problem ole = problem(ProblemKind::TypeUnread);
+    ole.table = "Decimal Equivlents";
+    ole.column = "Picture";
+    ole.jetType = 11;
+    ole.cellRows = {4};
+    Problem unknown = ole;
+    unknown.column = "Strange";
+    unknown.jetType = 17;
+    unknown.cellRows = {1, 2, 3, 4, 5, 6, 9, 12};
+    Problem decimal = problem(ProblemKind::CellsUnread);
+    decimal.table = "Box Wrench";
+    decimal.column = "A";
+    decimal.jetType = 16;
+    decimal.precision = 18;
+    decimal.scale = 2;
+    decimal.cellRows = {3, 7};
+    Problem guid = decimal;
+    guid.jetType = 15;
+    guid.cellRows = {2, 5, 6, 7, 8, 9};
     const struct {
         const char* name;
         Problem problem;
@@ -213,10 +241,11 @@ TEST(Problems, WordedForEveryKind) {
          "in \"/opt/kx/bin\": start the program from that folder. The look-up pages stay empty."},
         {"unusable file", unusable,
          "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" cannot be "
-         "used: it is a text file, not a database. The look-up pages stay empty."},
+         "used: it is not an Access 97-2003 (Jet) database. The look-up pages stay empty."},
         {"unusable file, the installed copy", unusableWithCopy,
          "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" cannot be "
-         "used: it is a text file, not a database. The copy installed with the program lies in "
+         "used: it is not an Access 97-2003 (Jet) database. The copy installed with the program "
+         "lies in "
          "\"/opt/kx/share\": start the program from that folder, or copy the file from there. "
          "The look-up pages stay empty."},
         {"none of the tables", problem(ProblemKind::NoTables),
@@ -234,13 +263,15 @@ TEST(Problems, WordedForEveryKind) {
          "data page 70 lies past the end of the file)."},
         {"damaged file, two tables and a note, the installed copy", damagedTwo,
          "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is damaged "
-         "or incomplete: it was cut short. 2 tables could not be read; their fields stay empty: "
+         "or incomplete: its length, 290000 bytes, is not a whole number of 4096-byte pages: it "
+         "was cut short. 2 tables could not be read; their fields stay empty: "
          "\"Box Wrench\" (its data page 70 lies past the end of the file), \"SocketDrive750\" "
-         "(its usage map cannot be read). The copy installed with the program lies in "
+         "(its usage map is cut short). The copy installed with the program lies in "
          "\"/opt/kx/share\": start the program from that folder, or copy the file from there."},
         {"cut short, every table whole", cutWhole,
          "The reference database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is damaged "
-         "or incomplete: it was cut short; every table could still be read whole."},
+         "or incomplete: its length, 290000 bytes, is not a whole number of 4096-byte pages: it "
+         "was cut short; every table could still be read whole."},
         {"missing file, the copy beside the program shown", copyShown,
          "The reference database \"Tolvane-Kestrix.mdb\" was not found in the folder "
          "\"/home/u/kx\", the folder the program was started in. The look-up pages show the copy "
@@ -254,8 +285,9 @@ TEST(Problems, WordedForEveryKind) {
         {"missing file, the copy unusable too", copyUnusable,
          "The reference database \"Tolvane-Kestrix.mdb\" was not found in the folder "
          "\"/home/u/kx\", the folder the program was started in. The copy beside the program, in "
-         "the folder \"/opt/kx/bin\", cannot be used either: it is empty. The look-up pages stay "
-         "empty."},
+         "the folder \"/opt/kx/bin\", cannot be used either: the file is empty (0 bytes); put the "
+         "reference database (an SQLite 3 file, or an Access 97-2003 .mdb file) in its place. The "
+         "look-up pages stay empty."},
         {"missing column", column,
          "The table \"Box Wrench\" of the reference database \"Tolvane-Kestrix.mdb\" in the "
          "folder \"/home/u/kx\" has no column \"C\"; its fields stay empty."},
@@ -265,6 +297,22 @@ TEST(Problems, WordedForEveryKind) {
         {"overflow", overflow,
          "Overflow: item 32767 of the size list of table \"SocketDrive375\" has no row number "
          "(the row number would pass 32767); nothing was moved."},
+        {"a type not read, one value", ole,
+         "The column \"Picture\" of the table \"Decimal Equivlents\" of the reference database "
+         "\"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is of a type the program cannot "
+         "show (OLE Object); its value in row 4 stays empty."},
+        {"a type no one knows, many values", unknown,
+         "The column \"Strange\" of the table \"Decimal Equivlents\" of the reference database "
+         "\"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is of a type the program cannot "
+         "show (type number 17); its values in rows 1, 2, 3, 4, 5 and 3 more stay empty."},
+        {"Decimals that are not", decimal,
+         "The column \"A\" (Decimal(18,2)) of the table \"Box Wrench\" of the reference "
+         "database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" holds values the "
+         "program cannot read in rows 3 and 7; they stay empty."},
+        {"six cells, all listed", guid,
+         "The column \"A\" (Replication ID) of the table \"Box Wrench\" of the reference "
+         "database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" holds values the "
+         "program cannot read in rows 2, 5, 6, 7, 8 and 9; they stay empty."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,7 +334,9 @@ TEST(Problems, TheOneABlankFieldIsAbout) {
     Problem noRow = problem(ProblemKind::NoRow);
     noRow.table = "SocketDrive750";
     Problem damaged = problem(ProblemKind::FileDamaged);
-    damaged.failedTables = {{"Open End Wrench", "its usage map cannot be read"}};
+    Fault mapShort;
+    mapShort.kind = FaultKind::UsageMapShort;
+    damaged.failedTables = {{"Open End Wrench", mapShort}};
     const std::vector<Problem> problems{noRow, column, table, damaged};
     EXPECT_EQ(problemFor(problems, "SocketDrive750", "Ks4", false), &problems[2]);
     EXPECT_EQ(problemFor(problems, "Box Wrench", "C", true), &problems[1]);
@@ -298,6 +348,17 @@ TEST(Problems, TheOneABlankFieldIsAbout) {
     const std::vector<Problem> whole{file};
     EXPECT_EQ(problemFor(whole, "Box Wrench", "C", false), &whole[0]);
     EXPECT_EQ(problemFor({}, "Box Wrench", "C", false), nullptr);
+    // A value that could not be read: the cells of its rows, not the column's true NULLs.
+    Problem unread = problem(ProblemKind::CellsUnread);
+    unread.table = "Box Wrench";
+    unread.column = "D";
+    unread.jetType = 16;
+    unread.cellRows = {2, 9};
+    const std::vector<Problem> cells{unread, column};
+    EXPECT_EQ(problemFor(cells, "Box Wrench", "D", true, 9), &cells[0]);
+    EXPECT_EQ(problemFor(cells, "Box Wrench", "D", true, 3), nullptr);
+    EXPECT_EQ(problemFor(cells, "Box Wrench", "D", true), nullptr);
+    EXPECT_EQ(problemFor(cells, "Box Wrench", "C", true, 2), &cells[1]);
 }
 
 TEST(BlankNote, WordedForEveryReason) {
@@ -307,6 +368,11 @@ TEST(BlankNote, WordedForEveryReason) {
     Problem column = problem(ProblemKind::ColumnMissing);
     column.table = "Box Wrench";
     column.column = "C";
+    Problem ole = problem(ProblemKind::TypeUnread);
+    ole.table = "Box Wrench";
+    ole.column = "Picture";
+    ole.jetType = 11;
+    ole.cellRows = {2};
     const struct {
         const char* name;
         BlankCell cell;
@@ -338,6 +404,12 @@ TEST(BlankNote, WordedForEveryReason) {
          "No value: the database lacks this column.\nThe table \"Box Wrench\" of the reference "
          "database \"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" has no column \"C\"; its "
          "fields stay empty."},
+        {"a value the program cannot read",
+         {true, true, &ole, 2, "not defined: x", ""},
+         "No value shown: the program cannot read the value the database holds here.\nThe column "
+         "\"Picture\" of the table \"Box Wrench\" of the reference database "
+         "\"Tolvane-Kestrix.mdb\" in the folder \"/home/u/kx\" is of a type the program cannot "
+         "show (OLE Object); its value in row 2 stays empty."},
         {"missing table",
          {false, true, &table, 0, "", ""},
          "No value: this table could not be read.\nThe table \"SocketDrive750\" is missing from "

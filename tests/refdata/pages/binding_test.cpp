@@ -6,6 +6,8 @@
 #include "refdata/pages/binding.h"
 #include "refdata/referencedata.h"
 
+#include <sqlite3.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -237,6 +239,34 @@ private slots:
         bindField(read, partial->source(Table::Socket500), "Ks3");
         QVERIFY(!read->text().isEmpty());
         QVERIFY2(!read->toolTip().startsWith("No value"), qPrintable(read->toolTip()));
+    }
+
+    // A value the database holds but the program cannot show: its field says so, in the words
+    // of the load's problem; the column's other rows show their values.
+    void aValueThatCannotBeShownSaysWhy() {
+        QTemporaryDir twin;
+        QVERIFY(twin.isValid());
+        const QString file = QDir(twin.path()).filePath("Tolvane-Kestrix.mdb");
+        fixture::writeSqliteTwin(file);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, R"(UPDATE "Box Wrench" SET "C" = x'00' WHERE rowid = 2)", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        const auto loaded = ReferenceData::load(twin.path());
+        QCOMPARE(loaded->errors().size(), 1);
+        auto* field = new QLineEdit(page.get());
+        DataSource* box = loaded->source(Table::BoxWrench);
+        bindField(field, box, "C");
+        QVERIFY(!field->text().isEmpty());
+        box->selectionStep(1);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->toolTip(),
+                 "No value shown: the program cannot read the value the database holds here.\n" +
+                     loaded->errors().front());
+        box->selectionStep(2);
+        QVERIFY(!field->text().isEmpty());
     }
 
     void gridShowsTheWholeTableReadOnly() {
