@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -184,8 +185,12 @@ private slots:
         auto* combo = child<QComboBox>(list);
         QVERIFY(combo);
         showPageOf(combo);
-        if (auto* page = qobject_cast<tk::refdata::LookupPage*>(combo->parentWidget()))
-            page->showList(combo);
+        // A drive's list is on show once its option is chosen, as a user chooses it.
+        if (list.startsWith(QLatin1String("ComboSDrive_"))) {
+            auto* option = child<QRadioButton>(QStringLiteral("OptSW_SDrive_") + list.mid(12));
+            QVERIFY(option);
+            option->click();
+        }
         combo->setCurrentIndex(item < 0 ? combo->count() - 1 : item);
         const int tab = tabs()->currentIndex();
         const QString pdf = outFile(QStringLiteral("changed.pdf"));
