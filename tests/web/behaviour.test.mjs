@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { args } from "./run.mjs";
-import { ENGINE, launch, openEdition } from "./browser.mjs";
+import { launch, openEdition } from "./browser.mjs";
 
 const CASES = JSON.parse(readFileSync(path.join(args.source, "tests", "behaviour", "cases.json"), "utf8"));
 const KEYS = { Return: "Enter", Enter: "NumpadEnter", Up: "ArrowUp", Down: "ArrowDown",
@@ -18,12 +18,9 @@ before(async () => {
 });
 after(async () => browser && (await browser.close()));
 
-// Each case on a freshly opened page, as the desktop's on a fresh window; the walks, which
-// change nothing, share one.
-let walkPage = null;
+// Each case on a freshly opened page, as the desktop's on a fresh window.
 let last = null;
-async function fresh(kind) {
-  if (kind === "walks") return (walkPage ||= (await openEdition(browser.context, args.web)).page);
+async function fresh() {
   if (last) await last.close();
   last = (await openEdition(browser.context, args.web)).page;
   return last;
@@ -92,7 +89,7 @@ async function drawn(page, id) {
 }
 
 test("the focus, and its mark, are on the first tab from the start", async () => {
-  const page = await fresh("start");
+  const page = await fresh();
   const start = CASES.start;
   assert.equal(await page.getAttribute(`#tab${start.page}`, "aria-selected"), "true");
   assert.equal(await focusName(page), start.focus);
@@ -101,12 +98,11 @@ test("the focus, and its mark, are on the first tab from the start", async () =>
   const marked = await drawn(page, `tab${start.page}`);
   await page.focus("#CommandExit");
   assert.ok(!marked.equals(await drawn(page, `tab${start.page}`)), "no focus mark on the tab");
-  await page.close();
 });
 
 for (const c of CASES.copy) {
   test(`copy: ${c.name}`, async () => {
-    const page = await fresh("copy");
+    const page = await fresh();
     await showPage(page, c.page);
     for (const [id, text] of Object.entries(c.texts || {})) await page.fill(`#${id}`, text);
     if (c.press) await page.click(`#${c.press}`);
@@ -161,7 +157,7 @@ for (const c of CASES.copy) {
 
 for (const c of CASES.options) {
   test(`options: ${c.name}`, async () => {
-    const page = await fresh("options");
+    const page = await fresh();
     await showPage(page, c.page);
     const height = await page.evaluate((i) => document.getElementById(i).closest("label").offsetHeight, c.from);
     await page.click(`label[for=${c.from}]`, { position: { x: 6, y: height / 2 } });
@@ -181,58 +177,60 @@ for (const c of CASES.options) {
   });
 }
 
-// The walk from the selected tab round to it again; the browser's own controls, between the
-// page's last control and the tab, are left out.
-async function walk(page, key) {
-  await page.focus(`#SSTab1 .tab[aria-selected=true]`);
+// A walk from `from` with `key` until the focus leaves the page or comes back to the tabs: the
+// stops on the way, and `atStop` run at each. Engines differ past the page's ends (Chromium
+// hands the focus back in, headless Firefox keeps it in its own controls, MiniBrowser has none),
+// so the walks stop there.
+async function walk(page, key, from, atStop = async () => {}) {
+  await page.focus(from);
   const seen = [await focusName(page)];
   for (let i = 0; i < 200; ++i) {
     await page.keyboard.press(key);
     const now = await focusName(page);
-    if (now === "tabs") break;
     seen.push(now);
-  }
-  const outside = seen.indexOf("(browser)");
-  if (outside >= 0) {
-    assert.equal(outside, key === "Tab" ? seen.length - 1 : 1, `${key}: left the page in between`);
-    seen.splice(outside, 1);
+    if (now === "tabs" || now === "(browser)") break;
+    await atStop(now);
   }
   return seen;
 }
 
-// Headless Firefox keeps the focus in its own controls once Tab has left the page, so a walk
-// cannot come round to its start there.
-const WALKS = ENGINE === "chromium" ? "" : " (Chromium only: Tab does not bring the focus back from headless Firefox's own controls)";
 for (const c of CASES.walks) {
-  test(`Tab walk: ${c.name}${WALKS}`, { skip: WALKS !== "" && "the walk leaves the page for good" }, async () => {
-    const page = await fresh("walks");
+  test(`Tab walk: ${c.name}`, async () => {
+    const page = await fresh();
     await showPage(page, c.page);
-    const forward = await walk(page, "Tab");
-    assert.deepEqual(forward, c.walk);
-    const backward = await walk(page, "Shift+Tab");
-    assert.deepEqual([backward[0], ...backward.slice(1).reverse()], c.walk);
+    const last = c.walk[c.walk.length - 1];
 
-    // Every stop shows the focus.
+    // Back from the last stop to the tab: every stop reached by the keyboard shows the focus
+    // (a mark that goes when the focus does).
+    const marks = new Map();
     const unmarked = [];
-    const marks = [];
-    for (const id of c.walk.slice(1)) {
-      await page.focus(`#${id}`);
-      // A focus moved by the keyboard, as the walk moves it.
-      await page.keyboard.press("Shift");
+    const backward = await walk(page, "Shift+Tab", `#${last}`, async (id) => {
       if (!(await page.evaluate(() => document.activeElement.matches(":focus-visible")))) unmarked.push(id);
-      marks.push(await drawn(page, id));
-    }
+      marks.set(id, await drawn(page, id));
+    });
+    assert.deepEqual(backward.reverse(), c.walk);
+    const beforeLast = c.walk[c.walk.length - 2];
+    await page.focus(beforeLast === "tabs" ? "#SSTab1 .tab[aria-selected=true]" : `#${beforeLast}`);
+    await page.keyboard.press("Tab");
+    if (!(await page.evaluate(() => document.activeElement.matches(":focus-visible")))) unmarked.push(last);
+    marks.set(last, await drawn(page, last));
     await page.focus(`#SSTab1 .tab[aria-selected=true]`);
-    for (const [i, id] of c.walk.slice(1).entries()) {
-      if (marks[i].equals(await drawn(page, id))) unmarked.push(id);
+    for (const [id, mark] of marks) {
+      if (mark.equals(await drawn(page, id))) unmarked.push(id);
     }
     assert.deepEqual(unmarked, []);
+
+    // On from the tab past the last stop: out of the page, or round to the tab where the
+    // browser has nothing to take the focus.
+    const forward = await walk(page, "Tab", "#SSTab1 .tab[aria-selected=true]");
+    assert.deepEqual(forward.slice(0, -1), c.walk);
+    assert.ok(["(browser)", "tabs"].includes(forward.at(-1)), `past the last stop: ${forward.at(-1)}`);
   });
 }
 
 for (const c of CASES.enter) {
   test(`Enter: ${c.name}`, async () => {
-    const page = await fresh("enter");
+    const page = await fresh();
     await showPage(page, c.page);
     for (const [id, text] of Object.entries(c.texts || {})) await page.fill(`#${id}`, text);
     const before = {};
@@ -255,7 +253,7 @@ for (const c of CASES.enter) {
 
 for (const c of CASES.blank) {
   test(`blank field: ${c.name}`, async () => {
-    const page = await fresh("blank");
+    const page = await fresh();
     await showPage(page, c.page);
     await page.selectOption(`#${c.list}`, { index: c.index });
     assert.equal(await page.inputValue(`#${c.field}`), "");

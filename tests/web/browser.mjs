@@ -13,6 +13,7 @@ import { spawn } from "node:child_process";
 import { createServer } from "node:net";
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
+import { deflateSync, inflateSync } from "node:zlib";
 import path from "node:path";
 import { args } from "./run.mjs";
 
@@ -423,6 +424,95 @@ function miniBrowser() {
   throw new Error("WebKitGTK's MiniBrowser not found (Debian's libwebkit2gtk-4.1-0 ships it)");
 }
 
+// PNG in and out, for cutting a part of a screenshot: 8-bit RGB or RGBA, not interlaced, as
+// the engines write them.
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+function readPng(png) {
+  let at = 8;
+  let header = null;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString("latin1", at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8], colour: body[9], interlace: body[12] };
+    else if (type === "IDAT") data.push(body);
+    at += 12 + length;
+  }
+  const channels = { 2: 3, 6: 4 }[header.colour];
+  if (header.depth !== 8 || !channels || header.interlace) throw new Error("screenshot: an unexpected PNG form");
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = header.width * channels;
+  const pixels = Buffer.alloc(stride * header.height);
+  for (let y = 0; y < header.height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = pixels.subarray(y * stride, (y + 1) * stride);
+    const up = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? out[i - channels] : 0;
+      const b = up[i];
+      const c = i >= channels ? up[i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[i] = v & 0xff;
+    }
+  }
+  return { ...header, channels, pixels };
+}
+function writePng({ width, height, colour, channels, pixels }) {
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, "latin1");
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
+    return Buffer.concat([head, body, crc]);
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(width, 0);
+  ihdr.writeUInt32BE(height, 4);
+  ihdr[8] = 8;
+  ihdr[9] = colour;
+  const stride = width * channels;
+  const raw = Buffer.alloc((stride + 1) * height);
+  for (let y = 0; y < height; ++y) pixels.copy(raw, y * (stride + 1) + 1, y * stride, (y + 1) * stride);
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk("IHDR", ihdr),
+                        chunk("IDAT", deflateSync(raw)), chunk("IEND", Buffer.alloc(0))]);
+}
+// The part of a screenshot a box in CSS pixels covers, kept inside the picture.
+export function cropPng(png, clip, ratio = 1) {
+  const image = readPng(png);
+  const x0 = Math.max(0, Math.floor(clip.x * ratio));
+  const y0 = Math.max(0, Math.floor(clip.y * ratio));
+  const x1 = Math.min(image.width, Math.ceil((clip.x + clip.width) * ratio));
+  const y1 = Math.min(image.height, Math.ceil((clip.y + clip.height) * ratio));
+  const width = Math.max(1, x1 - x0);
+  const height = Math.max(1, y1 - y0);
+  const pixels = Buffer.alloc(width * height * image.channels);
+  for (let y = 0; y < height; ++y) {
+    const from = ((y0 + y) * image.width + x0) * image.channels;
+    image.pixels.copy(pixels, y * width * image.channels, from, from + width * image.channels);
+  }
+  return writePng({ width, height, colour: image.colour, channels: image.channels, pixels });
+}
+
 class WebDriver {
   constructor(base) {
     this.base = base;
@@ -535,9 +625,16 @@ class WebKitPage extends EnginePage {
   async setViewportSize({ width, height }) {
     await this.use();
     let rect = { width, height };
-    for (let i = 0; i < 3; ++i) {
+    for (let i = 0; i < 6; ++i) {
       await this.state.driver.call("POST", `${this.s}/window/rect`, rect);
-      const inner = await this.run(() => [innerWidth, innerHeight]);
+      // The window is resized by the X server in its own time: wait until the view has settled.
+      let inner = await this.run(() => [innerWidth, innerHeight]);
+      for (let wait = 0; wait < 10; ++wait) {
+        await sleep(50);
+        const now = await this.run(() => [innerWidth, innerHeight]);
+        if (now[0] === inner[0] && now[1] === inner[1]) break;
+        inner = now;
+      }
       if (inner[0] === width && inner[1] === height) return;
       rect = { width: rect.width + width - inner[0], height: rect.height + height - inner[1] };
     }
@@ -547,28 +644,19 @@ class WebKitPage extends EnginePage {
     const [width, height] = await this.run(() => [innerWidth, innerHeight]);
     return { width, height };
   }
-  // The view, or the part `clip` gives: a clear box laid over it, taken as an element.
+  // The view, or the part `clip` gives, cut from it: WebKitWebDriver's element screenshot draws
+  // the element alone, not what the page shows there.
   async screenshot({ path: file, clip } = {}) {
     await this.use();
-    let route = `${this.s}/screenshot`;
+    // What the page shows now: WebKitWebDriver may hand back the frame before the last change.
+    await this.run(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    let png = Buffer.from(await this.state.driver.call("GET", `${this.s}/screenshot`), "base64");
     if (clip) {
-      await this.run((c) => {
-        const box = document.createElement("div");
-        box.id = "kx-clip";
-        box.style.cssText = `position:fixed;left:${c.x}px;top:${c.y}px;width:${c.width}px;` +
-                            `height:${c.height}px;pointer-events:none;z-index:2147483647`;
-        document.documentElement.append(box);
-      }, clip);
-      const found = await this.state.driver.call("POST", `${this.s}/element`, { using: "css selector", value: "#kx-clip" });
-      route = `${this.s}/element/${Object.values(found)[0]}/screenshot`;
+      const ratio = await this.run(() => devicePixelRatio);
+      png = cropPng(png, clip, ratio);
     }
-    try {
-      const png = Buffer.from(await this.state.driver.call("GET", route), "base64");
-      if (file) writeFileSync(file, png);
-      return png;
-    } finally {
-      if (clip) await this.run(() => document.getElementById("kx-clip").remove());
-    }
+    if (file) writeFileSync(file, png);
+    return png;
   }
   // The last window stays, emptied, for the next page: closing it would end the session.
   async close() {

@@ -10,6 +10,8 @@
 (function () {
   const $ = (id) => document.getElementById(id);
   const dialogOpen = () => !$("dialog").hidden;
+  // WebKitGTK names Shift+Tab "Unidentified"; its key code still says Tab.
+  const isTab = (e) => e.key === "Tab" || (e.key === "Unidentified" && e.keyCode === 9);
 
   // ---------------------------------------------------------------------------------------
   // Copying. A browser's double click takes a word, and a point ends a word: ".060" gave
@@ -156,7 +158,7 @@
     const to = nearestOption(option, e.key);
     if (!to) return;
     if (option.checked) to.click();
-    to.focus();
+    to.focus({ focusVisible: true });
   }, true);
 
   // ---------------------------------------------------------------------------------------
@@ -202,7 +204,7 @@
     edge.addEventListener("focus", () => {
       if (edge === leaving) return;
       const stops = sequence();
-      stops[edge.dataset.end === "start" ? 0 : stops.length - 1].focus();
+      stops[edge.dataset.end === "start" ? 0 : stops.length - 1].focus({ focusVisible: true });
     });
     edge.addEventListener("blur", () => {
       if (edge === leaving) leaving = null;
@@ -210,7 +212,7 @@
   }
 
   window.addEventListener("keydown", (e) => {
-    if (e.key !== "Tab" || e.ctrlKey || e.altKey || e.metaKey || dialogOpen()) return;
+    if (!isTab(e) || e.ctrlKey || e.altKey || e.metaKey || dialogOpen()) return;
     const stops = sequence();
     const active = document.activeElement;
     // Nothing focused after a click on the page's background: from the start or the end. (A
@@ -218,7 +220,7 @@
     if ((active === null || active === document.body) && document.hasFocus()) {
       e.preventDefault();
       e.stopPropagation();
-      stops[e.shiftKey ? stops.length - 1 : 0].focus();
+      stops[e.shiftKey ? stops.length - 1 : 0].focus({ focusVisible: true });
       return;
     }
     let at = stops.indexOf(active);
@@ -231,7 +233,9 @@
     const to = at + (e.shiftKey ? -1 : 1);
     if (to >= 0 && to < stops.length) {
       e.preventDefault();
-      stops[to].focus();
+      // Moved by the keyboard, so marked as such: WebKit leaves a button focused by a script
+      // unmarked otherwise.
+      stops[to].focus({ focusVisible: true });
       return;
     }
     // Out to the browser: from the edge, its own Tab goes on past the page.

@@ -46,7 +46,7 @@
     if (e.key === "Escape") {
       e.preventDefault();
       closeMessage();
-    } else if (e.key === "Tab") {
+    } else if (e.key === "Tab" || e.keyCode === 9) {
       // The only control: the focus stays on OK.
       e.preventDefault();
       dialog.ok.focus();
