@@ -48,6 +48,7 @@ SizeFinder::SizeFinder(QWidget* window, ui::TabControl* tabs, std::function<void
     installEventFilter(this);
     ui_->TextFindSize->installEventFilter(this);
     ui_->CommandFindClose->installEventFilter(this);
+    ui_->TextFindCard->installEventFilter(this);
     hide();
 }
 
@@ -59,6 +60,12 @@ QLineEdit* SizeFinder::box() const {
 
 QLabel* SizeFinder::result() const {
     return ui_->LabFindResult;
+}
+
+QString SizeFinder::cardTable() const {
+    if (isHidden() || ui_->TextFindCard->isHidden())
+        return {};
+    return QString::fromStdString(actions::threadCardTable(found_));
 }
 
 void SizeFinder::place() {
@@ -134,8 +141,8 @@ void SizeFinder::TextFindSize_Enter() {
         }
     }
 
-    for (const ControlWrite& write :
-         actions::findSize(ui_->TextFindSize->text().toStdString(), view).writes)
+    found_ = ui_->TextFindSize->text().toStdString();
+    for (const ControlWrite& write : actions::findSize(found_, view).writes)
         ui::applyWrite(window, write);
     place();
     ui_->TextFindSize->setFocus(Qt::OtherFocusReason);
