@@ -366,6 +366,11 @@
     return core && !finder.frame.hidden && !finder.card.hidden;
   }
 
+  // What Ctrl+Shift+C copies: the card while the finder shows one, else the shown size.
+  function shownTable() {
+    return cardShown() ? core.threadCard(finder.found) : sizeTable();
+  }
+
   function sizeTable() {
     if (!core) return "";
     const rows = [];
@@ -403,7 +408,7 @@
       openFinder();
     } else if (key === "c" && e.shiftKey) {
       // While the finder shows a thread's card, the card is what is on show.
-      const text = cardShown() ? core.threadCard(finder.found) : sizeTable();
+      const text = shownTable();
       if (!text) return;
       e.preventDefault();
       copyText(text);
@@ -607,5 +612,5 @@
 
   // For the tests: the core's answer for given box texts, without the page's boxes.
   window.kestrix = { ready, calculate: (button, option, boxes) => calculate(button, option, boxes),
-                     lookup: () => core, records, showMessage, sizeTable };
+                     lookup: () => core, records, showMessage, sizeTable, shownTable };
 })();
