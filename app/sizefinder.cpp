@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -49,6 +50,12 @@ SizeFinder::SizeFinder(QWidget* window, ui::TabControl* tabs, std::function<void
     ui_->TextFindSize->installEventFilter(this);
     ui_->CommandFindClose->installEventFilter(this);
     ui_->TextFindCard->installEventFilter(this);
+    // The card's scrolled area and the frames of its scroll bars are announced by its name.
+    const auto parts = ui_->TextFindCard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* part : parts) {
+        if (part->accessibleName().isEmpty())
+            part->setAccessibleName(ui_->TextFindCard->accessibleName());
+    }
     hide();
 }
 
