@@ -8,6 +8,7 @@
 #include "calc/names/trignames.h"
 #include "refdata/core/socketdrives.h"
 #include "refdata/core/startup.h"
+#include "refdata/core/threads.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -160,7 +161,16 @@ Answer findSize(std::string_view text, const FinderView& view) {
             writes.push_back({view.tabs, P::Selection, {}, false, first});
     }
     writes.push_back({std::string(refdata::kFindResult), P::Text, found.message, false, -1});
+    const auto& card = found.thread.card;
+    writes.push_back({std::string(refdata::kFindCard), P::Text,
+                      card ? refdata::cardText(*card) : std::string(), false, -1});
+    writes.push_back({std::string(refdata::kFindCard), P::Visible, {}, card.has_value(), -1});
     return answer;
+}
+
+std::string threadCardTable(std::string_view text) {
+    const refdata::ThreadAnswer thread = refdata::findThread(text);
+    return thread.card ? refdata::cardTable(*thread.card) : std::string();
 }
 
 } // namespace tk::actions

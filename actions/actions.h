@@ -47,7 +47,12 @@ struct FinderView {
 // Enter in the finder's box with `text`: each list that holds the size selects it (its Click
 // runs the selection step), a page that shows one list of several (the socket drives) shows a
 // drive that holds it when the one on show does not, the grid goes to the drill, the first page
-// that holds it is shown; then the finder's words.
+// that holds it is shown; then the finder's words and the thread's card (shown when the text
+// names a standard thread or a size that has one, hidden otherwise).
 Answer findSize(std::string_view text, const FinderView& view);
+
+// The card the finder shows for `text`, as the clipboard takes it (refdata::cardTable); empty
+// when it shows none.
+std::string threadCardTable(std::string_view text);
 
 } // namespace tk::actions

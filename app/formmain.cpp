@@ -308,6 +308,11 @@ void FormMainTolvane_Kestrix::reportStartupErrors() {
 }
 
 void FormMainTolvane_Kestrix::copyShownSize() {
+    // While the finder shows a thread's card, the card is what is on show.
+    if (const QString card = finder_->cardTable(); !card.isEmpty()) {
+        QGuiApplication::clipboard()->setText(card);
+        return;
+    }
     QWidget* page = ui_->SSTab1->page(ui_->SSTab1->currentIndex());
     if (page == nullptr)
         return;

@@ -45,8 +45,8 @@ public:
 public slots:
     // "EXIT": closes the window and ends the program with exit code 0, asking nothing.
     void CommandExit_Click();
-    // Ctrl+Shift+C: the size the page on show shows, as a table on the clipboard; nothing on a
-    // page without sizes.
+    // Ctrl+Shift+C: the size the page on show shows, as a table on the clipboard (the thread
+    // card instead while the finder shows one); nothing on a page without sizes.
     void copyShownSize();
 
 protected:

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -48,6 +49,13 @@ SizeFinder::SizeFinder(QWidget* window, ui::TabControl* tabs, std::function<void
     installEventFilter(this);
     ui_->TextFindSize->installEventFilter(this);
     ui_->CommandFindClose->installEventFilter(this);
+    ui_->TextFindCard->installEventFilter(this);
+    // The card's scrolled area and the frames of its scroll bars are announced by its name.
+    const auto parts = ui_->TextFindCard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* part : parts) {
+        if (part->accessibleName().isEmpty())
+            part->setAccessibleName(ui_->TextFindCard->accessibleName());
+    }
     hide();
 }
 
@@ -59,6 +67,12 @@ QLineEdit* SizeFinder::box() const {
 
 QLabel* SizeFinder::result() const {
     return ui_->LabFindResult;
+}
+
+QString SizeFinder::cardTable() const {
+    if (isHidden() || ui_->TextFindCard->isHidden())
+        return {};
+    return QString::fromStdString(actions::threadCardTable(found_));
 }
 
 void SizeFinder::place() {
@@ -134,8 +148,8 @@ void SizeFinder::TextFindSize_Enter() {
         }
     }
 
-    for (const ControlWrite& write :
-         actions::findSize(ui_->TextFindSize->text().toStdString(), view).writes)
+    found_ = ui_->TextFindSize->text().toStdString();
+    for (const ControlWrite& write : actions::findSize(found_, view).writes)
         ui::applyWrite(window, write);
     place();
     ui_->TextFindSize->setFocus(Qt::OtherFocusReason);

@@ -1,7 +1,8 @@
 #pragma once
 // The size finder over the window (Ctrl+F): a size typed once in any notation is selected in
 // every size list that holds it, through the list's own Click, and in the drill grid; the
-// finder says where it was found and goes to the first of those pages. Escape closes it.
+// finder says where it was found and goes to the first of those pages; a thread (or a size with
+// a standard thread) shows its card under the result. Escape closes it.
 // What a text means and where it stands is the look-up core's (refdata/core/sizefinder.h);
 // this class reads the lists and the grid as they are and makes the selections.
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -34,6 +36,9 @@ public:
 
     QLineEdit* box() const;
     QLabel* result() const;
+    // The thread card on show as the clipboard takes it (a row a line: name, value, unit and
+    // source between tabs); empty when the finder shows no card.
+    QString cardTable() const;
 
 public slots:
     // Shows the finder with its box focused and its text selected.
@@ -53,6 +58,7 @@ private:
     ui::TabControl* tabs_;
     std::function<void()> ensurePages_;
     int width_ = 0;
+    std::string found_; // the text of the last find, whose card is on show
     QWidget* focusBefore_ = nullptr;
 };
 

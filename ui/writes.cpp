@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace tk::ui {
@@ -51,6 +52,8 @@ bool applyWrite(QWidget* root, const ControlWrite& write) {
             box->setText(qs(write.text));
         else if (auto* label = qobject_cast<QLabel*>(control))
             label->setText(qs(write.text));
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+            text->setPlainText(qs(write.text));
         break;
     case P::Visible:
         control->setVisible(write.flag);

@@ -57,6 +57,8 @@ def prop_value(p):
         return (child.text or "").strip()
     if tag == "rect":
         return {k: int(child.find(k).text) for k in ("x", "y", "width", "height")}
+    if tag == "size":
+        return {k: int(child.find(k).text) for k in ("width", "height")}
     if tag == "point":
         return {k: int(child.find(k).text) for k in ("x", "y")}
     if tag == "color":
@@ -481,6 +483,13 @@ def finder_html(source, button):
             # The label that names no box says what the finder found.
             lines.append(f'<div id="{name}" role="status" aria-label="{esc(cp["accessibleName"])}">'
                          f'{esc(cp["text"])}</div>')
+        elif c["class"] == "QPlainTextEdit" and cp.get("readOnly"):
+            # The thread card: read-only text to select, at the .ui file's height (a phone lets
+            # it grow), shown once a find has a card.
+            hidden = " hidden" if cp.get("visible") is False else ""
+            lines.append(f'<div id="{name}" class="card" role="region" tabindex="0"'
+                         f' aria-label="{esc(cp["accessibleName"])}"'
+                         f' style="--card-height:{cp["maximumSize"]["height"]}px"{hidden}></div>')
         else:
             raise Failure(f"sizefinder.ui: no HTML for {c['class']} {name}")
     return "\n".join(lines) + "\n</div>"

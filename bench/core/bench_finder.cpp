@@ -1,5 +1,5 @@
 // The size finder's own cost, over the shipped lists and drill table: what a find costs before
-// any list is set or anything painted, and a thread's card (not a test). A frame is 16 ms.
+// any list is set or anything painted, a thread's card included (not a test). A frame is 16 ms.
 
 #include "finder_fixture.h"
 #include "refdata/core/sizefinder.h"
@@ -26,18 +26,23 @@ void BM_FindSize(benchmark::State& state) {
 }
 BENCHMARK(BM_FindSize)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// A thread: its designation read, its card (the series tables, the formulas, the tap drill by
-// the 75 % rule above 1/2) and the card as the copied table. The finder does not carry the card
-// yet, so this is the thread core on its own.
+// A thread in the finder: its size found on every list and in the drill table, its card (the
+// series tables, the formulas, the tap drill by the 75 % rule above 1/2) as the finder shows it
+// and as the copied table.
 constexpr const char* kThreads[] = {"1/4-20", "M8x1.25", "1 1/2-6", "3/8-24 UNF-2B", "M8x2"};
 
 void BM_FindThreadWithCard(benchmark::State& state) {
+    const auto& data = shipped();
     const char* text = kThreads[state.range(0)];
     for (auto _ : state) {
-        const auto found = tk::refdata::findThread(text);
+        const auto found = tk::refdata::findSize(text, data.lists, data.drills);
+        std::string shown;
         std::string copy;
-        if (found.card)
-            copy = tk::refdata::cardTable(*found.card);
+        if (found.thread.card) {
+            shown = tk::refdata::cardText(*found.thread.card);
+            copy = tk::refdata::cardTable(*found.thread.card);
+        }
+        benchmark::DoNotOptimize(shown);
         benchmark::DoNotOptimize(copy);
     }
     state.SetLabel(text);

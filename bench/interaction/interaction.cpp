@@ -207,9 +207,11 @@ public:
         window_->tabs()->setCurrentIndex(0);
         window_->sizeFinder()->open();
         QLineEdit* box = window_->sizeFinder()->box();
-        // Every notation, sizes on many pages and on none, and the nearest drill.
-        const char* sizes[] = {"1/4",   "#10",  "M6",  ".750", "7/16", "F",    "0.203",
-                               "1-1/4", "M3.5", "#29", ".312", "6 mm", "3/16", "1.625"};
+        // Every notation, sizes on many pages and on none, and the nearest drill; threads and
+        // sizes with a standard thread show the thread card too.
+        const char* sizes[] = {"1/4",    "#10",     "M6",      ".750",      "7/16", "F",    "0.203",
+                               "1-1/4",  "M3.5",    "#29",     ".312",      "6 mm", "3/16", "1.625",
+                               "1/4-20", "M8x1.25", "1 1/2-6", "10-32 UNF", "M8x2"};
         std::vector<double> ms;
         for (int k = 0; k < finds; ++k) {
             box->setText(QString::fromLatin1(sizes[std::size_t(k) % std::size(sizes)]));
@@ -223,6 +225,10 @@ public:
         QTest::keyClick(box, Qt::Key_Return);
         if (!window_->sizeFinder()->result()->text().startsWith(QLatin1String("Found "))) {
             std::fprintf(stderr, "bench-interaction: the finder found nothing\n");
+            std::exit(1);
+        }
+        if (window_->sizeFinder()->cardTable().isEmpty()) {
+            std::fprintf(stderr, "bench-interaction: the finder showed no thread card\n");
             std::exit(1);
         }
         window_->sizeFinder()->close();

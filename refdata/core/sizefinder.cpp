@@ -1,5 +1,7 @@
 #include "refdata/core/sizefinder.h"
 
+#include "refdata/core/threads.h"
+
 #include "refdata/core/printsheet.h"
 
 #include <algorithm>
@@ -429,7 +431,11 @@ FindResult findSize(std::string_view text, const std::vector<SizeList>& lists,
     FindResult result;
     result.listIndex.assign(lists.size(), -1);
     const std::string typed(trim(text));
-    const auto wanted = readSize(text);
+    ThreadAnswer thread = findThread(text);
+    result.thread = static_cast<ThreadWords&&>(thread);
+    auto wanted = readSize(text);
+    if (!wanted)
+        wanted = thread.size;
     if (!wanted) {
         result.message =
             (typed.empty() ? std::string("Type a size") : "\"" + typed + "\" is not a size") +
@@ -458,7 +464,9 @@ FindResult findSize(std::string_view text, const std::vector<SizeList>& lists,
         // Nothing moves, the drill table included; the nearest drills are still named.
         result.message = "No list holds " + typed + "; nothing was changed.";
     }
-    result.message += "\n" + drillWords(result.drill, drills, typed, result.found());
+    result.message.append(1, '\n').append(drillWords(result.drill, drills, typed, result.found()));
+    if (!result.thread.message.empty())
+        result.message.append(1, '\n').append(result.thread.message);
     return result;
 }
 

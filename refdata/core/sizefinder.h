@@ -4,6 +4,8 @@
 // desktop and the browser edition run it. The lists' items, the drill table and the page
 // captions are data the caller hands in, as the window or the generated page holds them.
 
+#include "refdata/core/threadcard.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,8 +86,9 @@ struct DrillMatch {
 // taken as its screw's diameter.
 DrillMatch findDrill(const Size& wanted, const DrillTable& table);
 
-// What a find does: the index to select in each list (-1: it keeps what it shows), the drill
-// table's match, the pages that hold the size (in tab order) and the finder's words.
+// What a find does (a thread designation finds its size): the index to select in each list (-1:
+// it keeps what it shows), the drill table's match, the pages that hold the size (in tab order),
+// the finder's words and the thread's card.
 struct FindResult {
     bool understood = false;
     std::vector<int> listIndex;
@@ -93,7 +96,9 @@ struct FindResult {
     std::vector<std::string> pages;
     // True when some list or the drill table holds the size: the selections are made.
     bool found() const { return !pages.empty(); }
-    std::string message; // one or two lines
+    std::string message; // one to three lines, the thread's words last
+    // The thread the text names, or the size's standard thread, with its card.
+    ThreadWords thread;
 };
 
 FindResult findSize(std::string_view text, const std::vector<SizeList>& lists,
@@ -101,6 +106,8 @@ FindResult findSize(std::string_view text, const std::vector<SizeList>& lists,
 
 // The finder's caption that says where the size was found.
 inline constexpr std::string_view kFindResult = "LabFindResult";
+// The finder's thread card, under its result.
+inline constexpr std::string_view kFindCard = "TextFindCard";
 
 // The captions over the drill grid, naming its first columns left to right.
 inline constexpr std::string_view kDrillCaptions[] = {"LabDecEqu_drillsize", "LabDecEqu_dec",

@@ -1,6 +1,6 @@
 #pragma once
-// A thread's card, and what the thread tables say about a text (refdata/core/threads.h reads
-// and answers). The size finder does not show the card yet.
+// A thread's card as the size finder shows it, and what the thread tables say about a text
+// (refdata/core/threads.h reads and answers; the finder carries the answer).
 
 #include <optional>
 #include <string>

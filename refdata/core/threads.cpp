@@ -300,7 +300,8 @@ std::optional<Designation> readInch(const std::string& s) noexcept {
          dash = body.rfind('-', dash - 1)) {
         const auto count = readCount(std::string_view(body).substr(dash + 1));
         const std::string sizePart(trim(std::string_view(body).substr(0, dash)));
-        if (!count || *count <= 0 || sizePart.empty())
+        // Below one thread per inch it is the fraction of a size: "1-1/4" is 1 1/4 in.
+        if (!count || *count < 1 || sizePart.empty())
             continue;
         const bool marked = sizePart.front() == '#' || sizePart.rfind("NO", 0) == 0;
         auto size = readSize(sizePart);
@@ -687,6 +688,18 @@ std::string cardTable(const ThreadCard& card) noexcept {
     for (const CardLine& l : card.lines)
         out = cat({out, flat(l.name), "\t", flat(l.value), "\t", flat(l.unit), "\t", flat(l.source),
                    "\n"});
+    return out;
+}
+
+std::string cardText(const ThreadCard& card) noexcept {
+    std::string out;
+    for (const CardLine& l : card.lines) {
+        const bool blank = l.value.empty();
+        out = cat({out, out.empty() ? "" : "\n", l.name, ": ", blank ? kBlankMark : l.value,
+                   l.unit.empty() || blank ? "" : " ", blank ? "" : l.unit,
+                   l.other.empty() ? "" : " (", l.other, l.other.empty() ? "" : ")", "\n    ",
+                   l.source});
+    }
     return out;
 }
 

@@ -27,6 +27,10 @@ ThreadAnswer findThread(std::string_view text) noexcept;
 // The card for the clipboard: one line a row, name, value, unit and source separated by tabs.
 std::string cardTable(const ThreadCard& card) noexcept;
 
+// The card as the finder shows it: a line a row, "Name: value unit (other unit)", and under it
+// the row's source (for a blank row, why it is blank), indented.
+std::string cardText(const ThreadCard& card) noexcept;
+
 // Names of the card's lines, in order, for an inch and a metric thread.
 inline constexpr const char* kCardLinesInch[] = {"Thread",
                                                  "Threads per inch",

@@ -42,6 +42,11 @@ std::vector<ControlWrite> without(const std::vector<ControlWrite>& writes, std::
     return out;
 }
 
+// The writes without the finder's own: its words and the thread card.
+std::vector<ControlWrite> selections(const std::vector<ControlWrite>& writes) {
+    return without(without(writes, tk::refdata::kFindResult), tk::refdata::kFindCard);
+}
+
 TEST(FindSize, ShowsADriveThatHoldsTheSizeWhenTheOneOnShowDoesNot) {
     // 1/4 is on the screw page and in the .375 and .500 drives' lists; the .250 drive is shown.
     const FinderView view =
@@ -55,27 +60,41 @@ TEST(FindSize, ShowsADriveThatHoldsTheSizeWhenTheOneOnShowDoesNot) {
     for (const ControlWrite& w : tk::refdata::driveSwitch(1))
         expected.push_back(w);
     expected.push_back(selection("SSTab1", 0));
-    EXPECT_EQ(without(found.writes, tk::refdata::kFindResult), expected);
-    EXPECT_EQ(found.writes.back().control, tk::refdata::kFindResult);
+    EXPECT_EQ(selections(found.writes), expected);
+    // Last the finder's words, then its card (1/4 has a standard thread), shown.
+    ASSERT_GE(found.writes.size(), 3u);
+    const auto last = found.writes.end() - 3;
+    EXPECT_EQ(last[0].control, tk::refdata::kFindResult);
+    EXPECT_EQ(last[1].control, tk::refdata::kFindCard);
+    EXPECT_EQ(last[1].text.rfind("Thread: 1/4-20 UNC\n", 0), 0u) << last[1].text;
+    EXPECT_EQ(last[2].control, tk::refdata::kFindCard);
+    EXPECT_EQ(last[2].property, P::Visible);
+    EXPECT_TRUE(last[2].flag);
 }
 
 TEST(FindSize, KeepsTheDriveOnShowWhenItHoldsTheSize) {
     const FinderView view = socketPage(2, {{"3/16"}, {"1/4"}, {"1/4"}, {"3/4"}});
     const Answer found = tk::actions::findSize("1/4", view);
     EXPECT_EQ(
-        without(found.writes, tk::refdata::kFindResult),
+        selections(found.writes),
         (std::vector<ControlWrite>{selection("ComboScrewData", 1), selection("ComboSDrive_375", 0),
                                    selection("ComboSDrive_500", 0), selection("SSTab1", 0)}));
 }
 
-TEST(FindSize, ASizeNoListHoldsWritesOnlyTheFindersWords) {
+TEST(FindSize, ASizeNoListHoldsWritesOnlyTheFindersWordsAndCard) {
+    // 3/4 and M6 have a standard thread, whose card shows; the others hide the card.
     for (const char* text : {"", "3/4", "M6", "no size"}) {
         const FinderView view = socketPage(0, {{"3/16"}, {"1/4"}, {"1/2"}, {"7/8"}});
         const Answer found = tk::actions::findSize(text, view);
-        ASSERT_EQ(found.writes.size(), 1u) << text;
+        ASSERT_EQ(found.writes.size(), 3u) << text;
         EXPECT_EQ(found.writes[0].control, tk::refdata::kFindResult) << text;
         EXPECT_EQ(found.writes[0].property, P::Text) << text;
         EXPECT_FALSE(found.writes[0].text.empty()) << text;
+        const bool card = std::string_view(text) == "3/4" || std::string_view(text) == "M6";
+        EXPECT_EQ(found.writes[1].control, tk::refdata::kFindCard) << text;
+        EXPECT_EQ(found.writes[1].text.empty(), !card) << text;
+        EXPECT_EQ(found.writes[2].property, P::Visible) << text;
+        EXPECT_EQ(found.writes[2].flag, card) << text;
     }
 }
 
@@ -86,7 +105,7 @@ TEST(FindSize, GoesToTheDrillAndToTheFirstPageThatHoldsTheSize) {
     view.grid = "DataGrid1";
     view.drills = {"Decimal Equivalents", 5, {"F", "G", "1/4"}, {".2570", ".2610", ".2500"}};
     const Answer found = tk::actions::findSize(".250", view);
-    EXPECT_EQ(without(found.writes, tk::refdata::kFindResult),
+    EXPECT_EQ(selections(found.writes),
               (std::vector<ControlWrite>{selection("ComboBW_Opening", 0), selection("DataGrid1", 2),
                                          selection("SSTab1", 5)}));
 }

@@ -1,6 +1,6 @@
 // The size finder and the copied size in the real window, worked by the keyboard as a user
 // works them: Ctrl+F, typing, Enter, Escape; Ctrl+Shift+C and the fields' menu. The finder's
-// cases are the table the core's tests and the browser's tests share.
+// cases and the thread cases are the tables the core's tests and the browser's tests share.
 
 #include "app/formmain.h"
 #include "app/sizefinder.h"
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -171,6 +172,77 @@ private slots:
             }
             QCOMPARE(QApplication::focusWidget(), box());
         }
+    }
+
+    // Every case of the shared thread table: a thread or a size with a standard thread shows
+    // its card under the result, the thread's words stand in the result, and Ctrl+Shift+C copies
+    // the card (a row a line: name, value, unit, source), whose values agree with the printed
+    // tables; the card shows each row's value. No card: nothing shown, nothing wrong said.
+    void threadCasesShowTheirCard() {
+        const auto cases = tk::refdata::test::threadCases(
+            QStringLiteral(KESTRIX_SOURCE_DIR "/tests/behaviour/threads.tsv").toStdString());
+        QVERIFY(cases.size() > 40);
+        window_->ensurePages();
+        auto* card = child<QPlainTextEdit>(QStringLiteral("TextFindCard"));
+        QVERIFY(card->isReadOnly());
+        for (const auto& c : cases) {
+            const QByteArray where = QByteArray("threads.tsv line ") + QByteArray::number(c.line) +
+                                     " \"" + QByteArray::fromStdString(c.text) + "\"";
+            find(QString::fromStdString(c.text));
+            const QString words = QString::fromStdString(c.words).mid(1);
+            if (c.words[0] == '=')
+                QVERIFY2(said().endsWith(QLatin1Char('\n') + words),
+                         where + ": " + said().toUtf8());
+            else if (c.words[0] == '~')
+                QVERIFY2(said().contains(words), where + ": " + said().toUtf8());
+            else
+                QVERIFY2(!said().contains(QStringLiteral("thread")), where);
+            if (c.thread == "-") {
+                QVERIFY2(card->isHidden(), where);
+                continue;
+            }
+            QVERIFY2(card->isVisible(), where);
+            const QString shown = card->toPlainText();
+            QVERIFY2(shown.startsWith(QStringLiteral("Thread: ") +
+                                      QString::fromStdString(c.thread) + QLatin1Char('\n')),
+                     where + ": " + shown.toUtf8());
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+            const QStringList rows =
+                QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY2(rows.size() == 10, where);
+            std::map<std::string, QStringList> byName;
+            for (const QString& row : rows) {
+                const QStringList cells = row.split(QLatin1Char('\t'));
+                QVERIFY2(cells.size() == 4, where + ": " + row.toUtf8());
+                QVERIFY2(!cells[3].isEmpty(), where + ": no source in " + row.toUtf8());
+                byName[cells[0].toStdString()] = cells;
+                // The card shows the row with its value, or the blank mark.
+                const QString value = cells[1].isEmpty() ? QStringLiteral("\u2013") : cells[1];
+                QVERIFY2(shown.contains(cells[0] + QStringLiteral(": ") + value), where);
+            }
+            QVERIFY2(byName["Thread"].value(1) == QString::fromStdString(c.thread), where);
+            for (const auto& [name, value] : c.values) {
+                const QStringList cells = byName[name];
+                QVERIFY2(cells.size() == 4, where + ": no row " + QByteArray::fromStdString(name));
+                if (value.empty()) {
+                    QVERIFY2(cells[1].isEmpty() && cells[3].startsWith(QStringLiteral("No value")),
+                             where + ": " + QByteArray::fromStdString(name));
+                } else {
+                    QVERIFY2(tk::refdata::test::agrees(cells[1].toStdString(), value),
+                             where + ": " + QByteArray::fromStdString(name) + " " +
+                                 cells[1].toUtf8() + " against " +
+                                 QByteArray::fromStdString(value));
+                }
+            }
+        }
+        // Closed, the finder shows no card: Ctrl+Shift+C copies the page's size again.
+        find(QStringLiteral("1/4-20"));
+        QTest::keyClick(box(), Qt::Key_Escape);
+        window_->tabs()->setCurrentIndex(5); // the drill grid
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Drill Size\t")));
     }
 
     // The drive on show lacks the size: the first drive that holds it is chosen through its

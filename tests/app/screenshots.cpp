@@ -1,7 +1,8 @@
 // Writes <folder>/window-tab<N>.png: the main window grabbed on each of its tabs; then
 // window-focus-tab.png and window-focus-button.png (the focus mark on a tab and on a button) and
 // window-tooltip-blank.png (a blank field's tooltip), window-finder.png and
-// window-finder-nearest.png (the size finder open). Run from the folder that holds the
+// window-finder-nearest.png (the size finder open), window-finder-thread.png (a thread's card
+// under the finder's result). Run from the folder that holds the
 // reference database; the scale follows QT_SCALE_FACTOR.
 
 #include "app/formmain.h"
@@ -101,5 +102,11 @@ int main(int argc, char* argv[]) {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0.203"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::qWait(50);
-    return save(window.grab(), "window-finder-nearest.png") ? 0 : 1;
+    if (!save(window.grab(), "window-finder-nearest.png"))
+        return 1;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1/4-20"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    return save(window.grab(), "window-finder-thread.png") ? 0 : 1;
 }

@@ -26,6 +26,31 @@ function finderCases() {
   return cases;
 }
 
+// The thread table's columns: text, size, card's Thread line, words, checks (its file's head).
+function threadCases() {
+  const file = path.join(args.source, "tests/behaviour/threads.tsv");
+  const cases = [];
+  readFileSync(file, "utf8").split("\n").forEach((line, i) => {
+    if (line === "" || line.startsWith("# ")) return;
+    const [text, size, thread, words, checks] = line.split("\t");
+    const values = checks === "-" ? [] : checks.split(" | ").map((c) => {
+      const at = c.indexOf("=");
+      return [c.slice(0, at), c.slice(at + 1)];
+    });
+    cases.push({ line: i + 1, text, size, thread, words, values });
+  });
+  return cases;
+}
+
+// The card's value against a printed one: a number printed to fewer places is compared at them.
+function agrees(shown, printed) {
+  const places = (t) => (/^\d*(\.\d*)?$/.test(t) && t !== "" ? (t.split(".")[1] || "").length : -1);
+  const p = places(printed);
+  const s = places(shown);
+  if (p < 0 || s < 0 || s < p) return shown === printed;
+  return Number(shown).toFixed(p) === Number(printed).toFixed(p);
+}
+
 let browser;
 let edition;
 let page;
@@ -119,7 +144,8 @@ test("the finder's words match the native core's", async () => {
     "Found M6 on Screw Data (mm), Counterbored Holes.\n" +
     "No drill is M6 (.2362 in).\n" +
     "Nearest smaller: 15/64 (.2344 in), 0.0018 in / 0.046 mm under.\n" +
-    "Nearest larger: B (.2380 in), 0.0018 in / 0.045 mm over. B is shown.");
+    "Nearest larger: B (.2380 in), 0.0018 in / 0.045 mm over. B is shown.\n" +
+    "M6 x 1 (coarse); also M6 x 0.75 (fine).");
   await page.keyboard.press("Escape");
 });
 
@@ -155,4 +181,63 @@ test("Ctrl+Shift+C puts the table on the clipboard (Chromium only: its clipboard
   await page.focus("#txtB");
   await page.keyboard.press("Control+Shift+C");
   await page.waitForFunction(async (want) => (await navigator.clipboard.readText()) === want, table);
+});
+
+// Every case of the shared thread table, as the window's test runs it: the card under the result
+// with each row's value, the thread's words in the result, and what Ctrl+Shift+C copies (a row
+// a line: name, value, unit, source) agreeing with the printed tables.
+test("every case of the thread table: its card, its words and its copy", async () => {
+  const cases = threadCases();
+  assert.ok(cases.length > 40);
+  for (const c of cases) {
+    const where = `threads.tsv line ${c.line}: "${c.text}"`;
+    await find(c.text);
+    const said = await page.textContent("#LabFindResult");
+    const words = c.words.slice(1);
+    if (c.words[0] === "=") assert.ok(said.endsWith("\n" + words), `${where}: ${said}`);
+    else if (c.words[0] === "~") assert.ok(said.includes(words), `${where}: ${said}`);
+    else assert.ok(!said.includes("thread"), `${where}: ${said}`);
+    const card = await page.evaluate(() => {
+      const el = document.getElementById("TextFindCard");
+      return { shown: !el.hidden && el.getClientRects().length > 0, text: el.textContent,
+               copy: window.kestrix.shownTable() };
+    });
+    if (c.thread === "-") {
+      assert.equal(card.shown, false, where);
+      continue;
+    }
+    assert.equal(card.shown, true, where);
+    assert.ok(card.text.startsWith(`Thread: ${c.thread}\n`), `${where}: ${card.text}`);
+    const rows = card.copy.split("\n").filter(Boolean).map((r) => r.split("\t"));
+    assert.equal(rows.length, 10, where);
+    const byName = {};
+    for (const cells of rows) {
+      assert.equal(cells.length, 4, `${where}: ${cells.join("|")}`);
+      assert.notEqual(cells[3], "", `${where}: no source for ${cells[0]}`);
+      byName[cells[0]] = cells;
+      assert.ok(card.text.includes(`${cells[0]}: ${cells[1] === "" ? "\u2013" : cells[1]}`), where);
+    }
+    assert.equal(byName.Thread[1], c.thread, where);
+    for (const [name, value] of c.values) {
+      const cells = byName[name];
+      assert.ok(cells, `${where}: no row ${name}`);
+      if (value === "") assert.ok(cells[1] === "" && cells[3].startsWith("No value"), `${where}: ${name}`);
+      else assert.ok(agrees(cells[1], value), `${where}: ${name} ${cells[1]} against ${value}`);
+    }
+  }
+  await page.keyboard.press("Escape");
+  // Closed, the finder shows no card: the page's size is what is on show.
+  await page.click("#tab5");
+  assert.ok((await page.evaluate(() => window.kestrix.shownTable())).startsWith("Drill Size\t"));
+});
+
+test("Ctrl+Shift+C copies the card while the finder shows one (Chromium only: its clipboard permission)",
+     { skip: ENGINE !== "chromium" && "the clipboard is read through Chromium's permission" }, async () => {
+  await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  await find("M8x1");
+  const card = await page.evaluate(() => window.kestrix.shownTable());
+  assert.ok(card.startsWith("Thread\tM8 x 1 (fine)\t\t"), card);
+  await page.keyboard.press("Control+Shift+C");
+  await page.waitForFunction(async (want) => (await navigator.clipboard.readText()) === want, card);
+  await page.keyboard.press("Escape");
 });

@@ -231,6 +231,11 @@ KX_EXPORT char* kx_find_size(const char* text, const char* tabs, const char* lis
     return handOver(json(tk::actions::findSize(text ? text : "", view)));
 }
 
+// The thread card the finder shows for `text`, as the clipboard takes it; "" when it shows none.
+KX_EXPORT char* kx_thread_card(const char* text) {
+    return handOver(tk::actions::threadCardTable(text ? text : ""));
+}
+
 // A size list's Click on the data source of `table`, standing on `currentRow` (1-based, 0: none)
 // of its `rowCount` rows: {"row": N} with the row it stands on after, and "message" when the
 // step is refused (an index with no 16-bit row number).

@@ -250,6 +250,8 @@
     frame: $("FrameFindSize"),
     box: $("TextFindSize"),
     result: $("LabFindResult"),
+    card: $("TextFindCard"),
+    found: "", // the text of the last find, whose card is on show
     returnTo: null,
   };
 
@@ -290,7 +292,8 @@
       const text = (cell) => (cell === null || cell === undefined ? "" : cell);
       for (const r of DATA[grid.dataset.source].rows) drills.push([text(r[0]), text(r[1])]);
     }
-    const answer = core.findSize(finder.box.value, $("SSTab1").id, records(lists),
+    finder.found = finder.box.value;
+    const answer = core.findSize(finder.found, $("SSTab1").id, records(lists),
                                  drills.length ? grid.id : "", records(drills));
     if (answer.writes) applyWrites(answer.writes);
     finder.box.focus();
@@ -359,6 +362,15 @@
     return sizes;
   }
 
+  function cardShown() {
+    return core && !finder.frame.hidden && !finder.card.hidden;
+  }
+
+  // What Ctrl+Shift+C copies: the card while the finder shows one, else the shown size.
+  function shownTable() {
+    return cardShown() ? core.threadCard(finder.found) : sizeTable();
+  }
+
   function sizeTable() {
     if (!core) return "";
     const rows = [];
@@ -395,7 +407,8 @@
       e.preventDefault();
       openFinder();
     } else if (key === "c" && e.shiftKey) {
-      const text = sizeTable();
+      // While the finder shows a thread's card, the card is what is on show.
+      const text = shownTable();
       if (!text) return;
       e.preventDefault();
       copyText(text);
@@ -574,6 +587,7 @@
       start: json("kx_start", []),
       findSize: json("kx_find_size", ["string", "string", "string", "string", "string"]),
       sizeTable: text("kx_size_table", ["string"]),
+      threadCard: text("kx_thread_card", ["string"]),
       selectionStep: json("kx_selection_step", ["string", "number", "number", "number"]),
       blankNote: text("kx_blank_note", ["number", "string", "string"]),
       fieldTip: text("kx_field_tip", ["string", "number", "string", "string"]),
@@ -598,5 +612,5 @@
 
   // For the tests: the core's answer for given box texts, without the page's boxes.
   window.kestrix = { ready, calculate: (button, option, boxes) => calculate(button, option, boxes),
-                     lookup: () => core, records, showMessage, sizeTable };
+                     lookup: () => core, records, showMessage, sizeTable, shownTable };
 })();

@@ -1,5 +1,7 @@
 #include "finder_fixture.h"
 
+#include "number/number.h"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -147,6 +149,66 @@ std::vector<FinderCase> finderCases(const std::string& path) {
         cases.push_back(std::move(c));
     }
     return cases;
+}
+
+std::vector<ThreadCase> threadCases(const std::string& path) {
+    std::istringstream in(readFile(path));
+    std::vector<ThreadCase> cases;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        // "#10-32" is a case, "# notations" a comment.
+        if (line.empty() || line.starts_with("# "))
+            continue;
+        const auto cells = split(line, '\t');
+        if (cells.size() != 6)
+            throw std::runtime_error("thread case line " + std::to_string(number) +
+                                     ": six cells wanted");
+        ThreadCase c{number, cells[0], cells[1], cells[2], cells[3], cells[4], {}};
+        for (std::size_t at = 0; c.checks != "-" && at != std::string::npos;) {
+            const std::size_t next = c.checks.find(" | ", at);
+            const std::string check = c.checks.substr(at, next - at);
+            const std::size_t equals = check.find('=');
+            if (equals == std::string::npos)
+                throw std::runtime_error("thread case line " + std::to_string(number) +
+                                         ": a check without =");
+            c.values.emplace_back(check.substr(0, equals), check.substr(equals + 1));
+            at = next == std::string::npos ? next : next + 3;
+        }
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+namespace {
+
+// A plain decimal: its places after the point; -1 for anything else.
+int placesOf(const std::string& text) {
+    if (text.empty())
+        return -1;
+    int places = -1;
+    for (const char c : text) {
+        if (c == '.') {
+            if (places >= 0)
+                return -1;
+            places = 0;
+        } else if (c < '0' || c > '9') {
+            return -1;
+        } else if (places >= 0) {
+            ++places;
+        }
+    }
+    return places < 0 ? 0 : places;
+}
+
+} // namespace
+
+bool agrees(const std::string& shown, const std::string& printed) {
+    const int places = placesOf(printed);
+    const int shownPlaces = placesOf(shown);
+    if (places < 0 || shownPlaces < 0 || shownPlaces < places)
+        return shown == printed;
+    return number::roundDecimal(number::textToNumber(shown), places) ==
+           number::roundDecimal(number::textToNumber(printed), places);
 }
 
 } // namespace tk::refdata::test

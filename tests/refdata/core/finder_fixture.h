@@ -33,4 +33,20 @@ struct FinderCase {
 
 std::vector<FinderCase> finderCases(const std::string& path);
 
+// A case of the thread table (tests/behaviour/threads.tsv, whose head says what each column
+// means): the text typed, the size it finds, the card's Thread line ("-": no card), the thread
+// words ("=TEXT" exactly, "~TEXT" contained, "-" none) and the card lines a printed table gives.
+struct ThreadCase {
+    int line = 0;
+    std::string text, size, thread, words, checks;
+    std::vector<std::pair<std::string, std::string>> values; // line name, value ("": blank)
+};
+
+// Throws std::runtime_error on a line with the wrong number of cells.
+std::vector<ThreadCase> threadCases(const std::string& path);
+
+// Whether the card's `shown` value agrees with `printed`, a number printed to fewer places being
+// compared at its places.
+bool agrees(const std::string& shown, const std::string& printed);
+
 } // namespace tk::refdata::test

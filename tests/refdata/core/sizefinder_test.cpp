@@ -139,11 +139,13 @@ TEST(FindSize, Messages) {
     };
     const std::vector<MessageCase> cases{
         {"#10", "Found #10 on Screw Data (in), Counterbored Holes, Decimal Equivalents.\n"
-                "Drill: #10 (.1935 in)."},
+                "Drill: #10 (.1935 in).\n"
+                "10-24 UNC; also 10-32 UNF."},
         {"M6", "Found M6 on Screw Data (mm), Counterbored Holes.\n"
                "No drill is M6 (.2362 in).\n"
                "Nearest smaller: 15/64 (.2344 in), 0.0018 in / 0.046 mm under.\n"
-               "Nearest larger: B (.2380 in), 0.0018 in / 0.045 mm over. B is shown."},
+               "Nearest larger: B (.2380 in), 0.0018 in / 0.045 mm over. B is shown.\n"
+               "M6 x 1 (coarse); also M6 x 0.75 (fine)."},
         {"0.203", "No list holds 0.203; nothing was changed.\n"
                   "No drill is 0.203 (.2030 in).\n"
                   "Nearest smaller: #7 (.2010 in), 0.0020 in / 0.051 mm under.\n"
@@ -155,7 +157,8 @@ TEST(FindSize, Messages) {
         {"1-1/4", "Found 1-1/4 on Counterbored Holes, Box Wrench Clearance, Open End Wrench "
                   "Clearance, Socket Wrendh Clearance.\n"
                   "No drill is 1-1/4 (1.2500 in).\n"
-                  "Largest drill: 1/2 (.5000 in), 0.7500 in / 19.050 mm under. 1/2 is shown."},
+                  "Largest drill: 1/2 (.5000 in), 0.7500 in / 19.050 mm under. 1/2 is shown.\n"
+                  "1 1/4-7 UNC; also 1 1/4-12 UNF, 1 1/4-18 UNEF, 1 1/4-8 UN."},
         {".01", "No list holds .01; nothing was changed.\n"
                 "No drill is .01 (.0100 in).\n"
                 "Smallest drill: #80 (.0135 in), 0.0035 in / 0.089 mm over."},

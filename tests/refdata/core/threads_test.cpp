@@ -28,65 +28,12 @@ std::vector<std::string> split(const std::string& text, const std::string& by) {
     }
 }
 
-struct ThreadCase {
-    int line = 0;
-    std::string text, size, thread, words, checks;
-};
-
-std::vector<ThreadCase> threadCases() {
-    std::ifstream in(kSource + "/tests/behaviour/threads.tsv", std::ios::binary);
-    std::vector<ThreadCase> cases;
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        // "#10-32" is a case, "# notations" a comment.
-        if (line.empty() || line.starts_with("# "))
-            continue;
-        const auto cells = split(line, "\t");
-        if (cells.size() != 6) {
-            ADD_FAILURE() << "threads.tsv:" << number << ": " << cells.size() << " cells, not 6";
-            continue;
-        }
-        cases.push_back({number, cells[0], cells[1], cells[2], cells[3], cells[4]});
-    }
-    return cases;
-}
-
 const CardLine* lineNamed(const ThreadCard& card, const std::string& name) {
     for (const CardLine& line : card.lines) {
         if (line.name == name)
             return &line;
     }
     return nullptr;
-}
-
-// A plain decimal: its places after the point; -1 for anything else.
-int placesOf(const std::string& text) {
-    if (text.empty())
-        return -1;
-    int places = -1;
-    for (const char c : text) {
-        if (c == '.') {
-            if (places >= 0)
-                return -1;
-            places = 0;
-        } else if (c < '0' || c > '9') {
-            return -1;
-        } else if (places >= 0) {
-            ++places;
-        }
-    }
-    return places < 0 ? 0 : places;
-}
-
-// The card shows `shown`; the table printed `printed`, perhaps to fewer places.
-bool agrees(const std::string& shown, const std::string& printed) {
-    const int places = placesOf(printed);
-    const int shownPlaces = placesOf(shown);
-    if (places < 0 || shownPlaces < 0 || shownPlaces < places)
-        return shown == printed;
-    return number::roundDecimal(number::textToNumber(shown), places) ==
-           number::roundDecimal(number::textToNumber(printed), places);
 }
 
 bool sameSize(const Size& a, const Size& b) {
@@ -97,9 +44,9 @@ bool sameSize(const Size& a, const Size& b) {
 // The shared table of thread cases: every notation, each series' ends, fine and extra-fine,
 // pitches no series gives the size, sizes beyond the tables; values as public tables print them.
 TEST(ThreadCard, SharedCases) {
-    const auto cases = threadCases();
+    const auto cases = test::threadCases(kSource + "/tests/behaviour/threads.tsv");
     ASSERT_GT(cases.size(), 40u);
-    for (const ThreadCase& c : cases) {
+    for (const test::ThreadCase& c : cases) {
         SCOPED_TRACE("threads.tsv:" + std::to_string(c.line) + ": \"" + c.text + "\"");
         const ThreadAnswer answer = findThread(c.text);
         // The size the finder looks for: the text read as a size, else the thread's size.
@@ -129,20 +76,14 @@ TEST(ThreadCard, SharedCases) {
             EXPECT_EQ(answer.message, c.words.substr(1));
         else
             EXPECT_NE(answer.message.find(c.words.substr(1)), std::string::npos) << answer.message;
-        if (c.checks == "-")
-            continue;
-        for (const std::string& check : split(c.checks, " | ")) {
-            const std::size_t equals = check.find('=');
-            ASSERT_NE(equals, std::string::npos) << check;
-            const std::string name = check.substr(0, equals);
-            const std::string value = check.substr(equals + 1);
+        for (const auto& [name, value] : c.values) {
             const CardLine* line = answer.card ? lineNamed(*answer.card, name) : nullptr;
             ASSERT_NE(line, nullptr) << name;
             if (value.empty()) {
                 EXPECT_EQ(line->value, "") << name;
                 EXPECT_EQ(line->source.rfind("No value: ", 0), 0u) << name << ": " << line->source;
             } else {
-                EXPECT_TRUE(agrees(line->value, value))
+                EXPECT_TRUE(test::agrees(line->value, value))
                     << name << ": the card shows " << line->value << ", the table " << value;
             }
         }
@@ -256,7 +197,7 @@ TEST(ThreadCard, AgreesWithTheCounterborePagesFits) {
                                                                      : "Clearance hole, normal");
                 // The inch card names a drill before its decimal.
                 const std::string value = line->value.substr(line->value.rfind(' ') + 1);
-                EXPECT_TRUE(agrees(value, cells[c]) || agrees(cells[c], value))
+                EXPECT_TRUE(test::agrees(value, cells[c]) || test::agrees(cells[c], value))
                     << "card " << line->value << ", page " << cells[c];
                 ++compared;
             }
@@ -272,7 +213,7 @@ TEST(ThreadCard, AgreesWithTheCounterborePagesFits) {
 TEST(ThreadCard, AThreadFindsItsSize) {
     const auto data = test::shippedFinderData(kSource);
     int designations = 0;
-    for (const ThreadCase& c : threadCases()) {
+    for (const test::ThreadCase& c : test::threadCases(kSource + "/tests/behaviour/threads.tsv")) {
         const ThreadAnswer answer = findThread(c.text);
         if (!answer.designation)
             continue;
