@@ -35,13 +35,14 @@
     if (cell) gridColumn.set(cell.closest(".grid"), cell.cellIndex);
   });
   // A result caption ("converts to 0.9 mm"): a double click on its number selects the number
-  // with its point and sign. The browser's own word there may be the space after the number,
-  // when the pointer is on the right half of its last digit.
-  const inNumber = (ch) => (ch >= "0" && ch <= "9") || ch === ".";
+  // with its point and sign, which the core finds around the character under the pointer. The
+  // browser's own word there may be the space after the number, when the pointer is on the
+  // right half of its last digit.
   function selectNumber(label, x, y) {
+    const core = window.kestrix && window.kestrix.lookup();
     const text = Array.from(label.querySelectorAll("span")).map((s) => s.firstChild)
       .find((t) => t && t.nodeType === Node.TEXT_NODE);
-    if (!text) return;
+    if (!core || !text) return;
     const range = document.createRange();
     let at = -1;
     for (let i = 0; i < text.data.length && at < 0; ++i) {
@@ -50,14 +51,9 @@
       const r = range.getBoundingClientRect();
       if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) at = i;
     }
-    if (at < 0 || !inNumber(text.data[at])) return;
-    let start = at;
-    let end = at + 1;
-    while (start > 0 && inNumber(text.data[start - 1])) --start;
-    while (end < text.data.length && inNumber(text.data[end])) ++end;
-    if (start > 0 && text.data[start - 1] === "-") --start;
-    if (!/[0-9]/.test(text.data.slice(start, end))) return;
-    window.getSelection().setBaseAndExtent(text, start, text, end);
+    if (at < 0) return;
+    const span = core.numberAround(text.data, at, at + 1);
+    if (span.end !== undefined) window.getSelection().setBaseAndExtent(text, span.start, text, span.end);
   }
 
   document.addEventListener("dblclick", (e) => {
