@@ -156,8 +156,8 @@
   }, true);
 
   // ---------------------------------------------------------------------------------------
-  // Tab order: the selected tab, the web link, EXIT, then the page's controls in its .ui
-  // file's order, an option group once (at its chosen option). Past either end the focus goes
+  // Tab order: the window's stops in its .ui file's order (the selected tab, the web link,
+  // EXIT), then the page's controls in its .ui file's order, an option group once (at its chosen option). Past either end the focus goes
   // on to the browser, and comes back in at the other end.
 
   const edges = ["start", "end"].map((end) => {
@@ -173,7 +173,8 @@
   document.body.append(edges[1]);
 
   function sequence() {
-    const tab = document.querySelector("#SSTab1 .tab[aria-selected=true]");
+    const tabs = document.querySelector(".window .tabs");
+    const tab = tabs.querySelector(".tab[aria-selected=true]");
     const page = document.querySelector(".page:not([hidden])");
     const controls = (page ? page.dataset.focus || "" : "").split(" ").filter(Boolean)
       .map((id) => $(id)).filter((el) => el && shown(el));
@@ -188,7 +189,11 @@
         stops.push(el);
       }
     }
-    return [tab, $("Command1"), $("CommandExit"), ...stops];
+    // The window's own stops, as its .ui file orders them; the tab control stands for its
+    // selected tab.
+    const own = (document.querySelector(".window").dataset.focus || "").split(" ").filter(Boolean)
+      .map((id) => (id === tabs.id ? tab : $(id))).filter(Boolean);
+    return [...own, ...stops];
   }
 
   // The edge the focus is handed to on its way out; focus that reaches an edge from outside
