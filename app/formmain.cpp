@@ -222,29 +222,21 @@ void FormMainTolvane_Kestrix::createPages() {
             page->setAccessibleName(caption);
         tabs->addPage(page, caption);
     }
-    // Focus order: the window's own stops as formmain.ui's tab stops chain them (uic), the tab
-    // control standing for its rows, then the controls of the page on show (hidden pages and rows
-    // without the selected tab take no focus). Each page keeps its own order.
-    QList<QWidget*> ownStops;
+    // Focus order: the tab row, the web link, EXIT, then the controls of the page on show
+    // (hidden pages and rows without the selected tab take no focus). Each page keeps its
+    // own order.
     QList<QWidget*> pageControls;
     for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
-        if (w->parentWidget() == this && (w == tabs || w->focusPolicy() != Qt::NoFocus)) {
-            ownStops.append(w);
-            continue;
-        }
         const bool onPage = w->parentWidget() != tabs && tabs->isAncestorOf(w) &&
                             !qobject_cast<QTabBar*>(w->parentWidget());
         if (onPage && w->focusPolicy() != Qt::NoFocus)
             pageControls.append(w);
     }
-    QWidget* previous = nullptr;
-    for (QWidget* w : ownStops + pageControls) {
-        if (previous == tabs)
-            tabs->chainRowsBefore(w);
-        else if (previous)
-            setTabOrder(previous, w);
-        previous = w;
-    }
+    tabs->chainRowsBefore(ui_->UserControlWeb->button());
+    setTabOrder(ui_->UserControlWeb->button(), ui_->CommandExit);
+    QWidget* previous = ui_->CommandExit;
+    for (QWidget* w : pageControls)
+        setTabOrder(std::exchange(previous, w), w);
 }
 
 // Runs once, before the window is first shown: each page's start-up writes, in the order of

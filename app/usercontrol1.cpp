@@ -16,9 +16,6 @@ UserControl1::UserControl1(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::UserControl1>()), target_(defaultLinkTarget()) {
     ui_->setupUi(this);
     ui::paintGrey(this);
-    // One Tab stop, its button: the window's tab stops name the control, which hands the focus on.
-    setFocusPolicy(Qt::TabFocus);
-    setFocusProxy(ui_->Command1);
     connect(ui_->Command1, &QPushButton::clicked, this, &UserControl1::UserControl1_Command1_Click);
 }
 
