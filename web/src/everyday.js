@@ -157,8 +157,9 @@
 
   // ---------------------------------------------------------------------------------------
   // Tab order: the window's stops in its .ui file's order (the selected tab, the web link,
-  // EXIT), then the page's controls in its .ui file's order, an option group once (at its chosen option). Past either end the focus goes
-  // on to the browser, and comes back in at the other end.
+  // EXIT), then the page's controls in its .ui file's order, an option group once (at its
+  // chosen option). Past either end the focus goes on to the browser, and comes back in at the
+  // other end.
 
   const edges = ["start", "end"].map((end) => {
     const edge = document.createElement("span");
