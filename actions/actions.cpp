@@ -6,6 +6,7 @@
 #include "calc/names/converternames.h"
 #include "calc/names/trianglenames.h"
 #include "calc/names/trignames.h"
+#include "refdata/core/selection.h"
 #include "refdata/core/socketdrives.h"
 #include "refdata/core/startup.h"
 #include "refdata/core/threads.h"
@@ -171,6 +172,24 @@ Answer findSize(std::string_view text, const FinderView& view) {
 std::string threadCardTable(std::string_view text) {
     const refdata::ThreadAnswer thread = refdata::findThread(text);
     return thread.card ? refdata::cardTable(*thread.card) : std::string();
+}
+
+SizePick pickSize(std::string_view table, int listIndex, int currentRow, int rowCount,
+                  bool available) {
+    const refdata::Move move = refdata::selectionStep(listIndex, currentRow, rowCount, available);
+    SizePick pick;
+    pick.moved = move.problem != refdata::ProblemKind::Overflow;
+    pick.row = pick.moved ? move.row : currentRow;
+    if (move.problem) {
+        refdata::Problem problem;
+        problem.kind = *move.problem;
+        problem.table = std::string(table);
+        // The row asked for: past the 16 bits, the list's index itself.
+        problem.row = pick.moved ? (long long)listIndex + 1 : listIndex;
+        problem.rows = rowCount;
+        pick.problem = std::move(problem);
+    }
+    return pick;
 }
 
 } // namespace tk::actions

@@ -4,9 +4,11 @@
 // edition's bindings only apply what these answer. Standard C++ only.
 
 #include "answer/answer.h"
+#include "refdata/core/problem.h"
 #include "refdata/core/sizefinder.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,21 @@ Answer pressButton(std::string_view button, std::string_view option, const ReadB
 
 // Whether `button` is one pressButton answers for.
 bool knowsButton(std::string_view button);
+
+// What picking a size answers: the row its data source stands on after (1-based; 0: none), and
+// the problem to report as a record, which `describe` words (the page adds the file's name and
+// folder). An index with no 16-bit row number moves nothing: `moved` is false.
+struct SizePick {
+    int row = 0;
+    bool moved = true;
+    std::optional<refdata::Problem> problem;
+};
+
+// A size picked in a list (its Click, by the user or by a write): the selection step of list index
+// `listIndex` on the data source of `table`, which stands on `currentRow` of its `rowCount` rows;
+// `available` false when the table could not be read (reported at load).
+SizePick pickSize(std::string_view table, int listIndex, int currentRow, int rowCount,
+                  bool available);
 
 // Form_Load's steps as writes, in order: a size list's selection, an option's Click writes.
 Answer start();

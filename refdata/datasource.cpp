@@ -1,5 +1,7 @@
 #include "refdata/datasource.h"
 
+#include "actions/actions.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -86,9 +88,14 @@ bool DataSource::setAbsolutePosition(qint32 row) {
 }
 
 void DataSource::selectionStep(int listIndex) {
-    const Move move = refdata::selectionStep(listIndex, currentRow_, rowCount(), available_);
-    const bool overflow = move.problem == ProblemKind::Overflow;
-    apply(move, overflow ? listIndex : qint64(listIndex) + 1);
+    const actions::SizePick pick =
+        actions::pickSize(spec_.table, listIndex, currentRow_, rowCount(), available_);
+    if (pick.moved) {
+        currentRow_ = pick.row;
+        emit currentRowChanged(pick.row);
+    }
+    if (pick.problem)
+        emit failed(problem(pick.problem->kind, pick.problem->row));
 }
 
 } // namespace tk::refdata

@@ -1,5 +1,7 @@
 #include "ui/controls.h"
 
+#include "number/numberspan.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -15,7 +17,7 @@
 #include <QRegularExpression>
 #include <QStyleOption>
 
-#include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace tk::ui {
@@ -96,10 +98,6 @@ private:
     bool busy_ = false;
 };
 
-bool inNumber(QChar c) {
-    return c.isDigit() || c == QLatin1Char('.');
-}
-
 class SelectableResult final : public QObject {
 public:
     explicit SelectableResult(QLabel* label) : QObject(label), label_(label) {
@@ -142,20 +140,16 @@ private:
 
     // The caption selects a word, and its point ends a word: ".94" would give "94".
     void widenToNumber() {
-        const QString text = label_->text();
-        const QString selected = label_->selectedText();
-        int start = label_->selectionStart();
-        if (start < 0 || selected.isEmpty() || label_->textFormat() == Qt::RichText ||
-            !std::all_of(selected.begin(), selected.end(), inNumber))
+        const int start = label_->selectionStart();
+        if (start < 0 || label_->textFormat() == Qt::RichText)
             return;
-        int end = start + int(selected.size());
-        while (start > 0 && inNumber(text[start - 1]))
-            --start;
-        while (end < text.size() && inNumber(text[end]))
-            ++end;
-        if (start > 0 && text[start - 1] == QLatin1Char('-'))
-            --start;
-        label_->setSelection(start, end - start);
+        const QString text = label_->text();
+        const auto span = number::numberAround(
+            std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                std::size_t(text.size())),
+            std::size_t(start), std::size_t(start + label_->selectedText().size()));
+        if (span)
+            label_->setSelection(int(span->start), int(span->end - span->start));
     }
 
     QLabel* label_;

@@ -496,14 +496,16 @@ def finder_html(source, button):
 
 
 def window_html(source, specs, pages, title, link, finder_button, tab_rows):
-    main, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
-    web, _ = parse_ui(os.path.join(source, "app/usercontrol1.ui"))
+    main, main_stops = parse_ui(os.path.join(source, "app/formmain.ui"))
+    web, web_stops = parse_ui(os.path.join(source, "app/usercontrol1.ui"))
     controls = {c["name"]: c for c in main["children"]}
     banner = controls["LabelTolvane"]
     tabs = controls["SSTab1"]
     web_place = controls["UserControlWeb"]
     exit_button = controls["CommandExit"]
     command1 = web["children"][0]
+    # The window's Tab stops as its .ui file orders them; the web link's are its own file's.
+    stops = [n for stop in main_stops for n in (web_stops if stop == web_place["name"] else [stop])]
 
     def geo(w):
         g = w["props"]["geometry"]
@@ -526,7 +528,7 @@ def window_html(source, specs, pages, title, link, finder_button, tab_rows):
                     + "".join(tabs_html) + "</div>")
     bp = banner["props"]
     return f"""<main>
-<div id="{main['name']}" class="window" role="application"
+<div id="{main['name']}" class="window" role="application" data-focus="{" ".join(stops)}"
  aria-label="{esc(main['props'].get('accessibleName', ''))}">
 <div id="LabelTolvane" class="kx label banner hl vt" style="{geo(banner)}{font_style(bp.get('kxFont'))}" aria-hidden="true"><span>{esc(bp['text'])}</span></div>
 <h1 class="offscreen">{esc(bp['text'])}</h1>
@@ -566,7 +568,7 @@ def main():
     ap.add_argument("--database", required=True,
                     help="the reference database built from data/ (Tolvane-Kestrix.mdb)")
     ap.add_argument("--link", default="../tolvane-kestrix.html",
-                    help="address that 'Tolvane on the Web' opens")
+                    help="the address the web link opens")
     args = ap.parse_args()
     source, out = args.source, args.out
     try:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,42 @@ TEST(PressButton, AnswersByControlNameOrWithTheOneMessage) {
         EXPECT_TRUE(none.ok() && none.writes.empty()) << button << " " << option;
     }
     EXPECT_TRUE(tk::actions::chooseOption("OptNone").writes.empty());
+}
+
+TEST(PickSize, MovesTheDataSourceOrAnswersTheProblemAsARecord) {
+    using tk::refdata::ProblemKind;
+    struct Case {
+        const char* name;
+        int listIndex, currentRow, rowCount;
+        bool available;
+        int row;
+        bool moved;
+        std::optional<ProblemKind> problem;
+        long long problemRow;
+    };
+    const Case cases[] = {
+        {"first item", 0, 0, 5, true, 1, true, std::nullopt, 0},
+        {"last item", 4, 1, 5, true, 5, true, std::nullopt, 0},
+        {"no selection asks for row 0, which no table has", -1, 3, 5, true, 0, true,
+         ProblemKind::NoRow, 0},
+        {"an item past the table's rows", 5, 2, 5, true, 0, true, ProblemKind::NoRow, 6},
+        {"an unread table says nothing more", 5, 0, 0, false, 0, true, std::nullopt, 0},
+        {"no 16-bit row number moves nothing", 32767, 4, 5, true, 4, false, ProblemKind::Overflow,
+         32767},
+    };
+    for (const Case& c : cases) {
+        const tk::actions::SizePick pick =
+            tk::actions::pickSize("wrench", c.listIndex, c.currentRow, c.rowCount, c.available);
+        EXPECT_EQ(pick.row, c.row) << c.name;
+        EXPECT_EQ(pick.moved, c.moved) << c.name;
+        ASSERT_EQ(pick.problem.has_value(), c.problem.has_value()) << c.name;
+        if (!c.problem)
+            continue;
+        EXPECT_EQ(pick.problem->kind, *c.problem) << c.name;
+        EXPECT_EQ(pick.problem->table, "wrench") << c.name;
+        EXPECT_EQ(pick.problem->row, c.problemRow) << c.name;
+        EXPECT_EQ(pick.problem->rows, c.rowCount) << c.name;
+    }
 }
 
 } // namespace

@@ -11,10 +11,10 @@
 
 #include "actions/actions.h"
 #include "calc/names/printnames.h"
+#include "number/numberspan.h"
 #include "refdata/core/blank.h"
 #include "refdata/core/printsheet.h"
 #include "refdata/core/problem.h"
-#include "refdata/core/selection.h"
 #include "refdata/core/sizefinder.h"
 
 #include <cstdio>
@@ -165,6 +165,30 @@ std::vector<tk::refdata::ShownSize> shownSizes(const char* sizes) {
     return shown;
 }
 
+// UTF-8 as the browser's UTF-16 code units, so that positions are the script's string indices.
+std::u16string utf16(std::string_view text) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80    ? 1
+                           : lead >= 0xF0 ? 4
+                           : lead >= 0xE0 ? 3
+                           : lead >= 0xC0 ? 2
+                                          : 1;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + std::size_t(k) < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0x3F);
+        if (c >= 0x10000) {
+            out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(char16_t(c));
+        }
+        i += std::size_t(length);
+    }
+    return out;
+}
+
 } // namespace
 
 KX_EXPORT void kx_free(char* answer) {
@@ -237,20 +261,15 @@ KX_EXPORT char* kx_thread_card(const char* text) {
 }
 
 // A size list's Click on the data source of `table`, standing on `currentRow` (1-based, 0: none)
-// of its `rowCount` rows: {"row": N} with the row it stands on after, and "message" when the
-// step is refused (an index with no 16-bit row number).
+// of its `rowCount` rows: {"row": N} with the row it stands on after, and "message" with the
+// problem's words when there is one (an index with no 16-bit row number).
 KX_EXPORT char* kx_selection_step(const char* table, int listIndex, int currentRow, int rowCount) {
-    using tk::refdata::ProblemKind;
-    const tk::refdata::Move move =
-        tk::refdata::selectionStep(listIndex, currentRow, rowCount, true);
-    std::string out = "{\"row\":" + std::to_string(move.row);
-    if (move.problem == ProblemKind::Overflow) {
-        tk::refdata::Problem problem;
-        problem.kind = ProblemKind::Overflow;
-        problem.table = table ? table : "";
-        problem.row = listIndex;
+    const tk::actions::SizePick pick =
+        tk::actions::pickSize(table ? table : "", listIndex, currentRow, rowCount, true);
+    std::string out = "{\"row\":" + std::to_string(pick.row);
+    if (pick.problem) {
         out.append(",\"message\":");
-        appendQuoted(out, tk::refdata::describe(problem));
+        appendQuoted(out, tk::refdata::describe(*pick.problem));
     }
     out.push_back('}');
     return handOver(out);
@@ -376,4 +395,17 @@ KX_EXPORT char* kx_field_tip(const char* value, int row, const char* reason,
 // The grey dash of a blank field.
 KX_EXPORT char* kx_blank_mark() {
     return handOver(std::string(tk::refdata::kBlankMark));
+}
+
+// A double click on a caption's text between `start` and `end` (UTF-16 positions): {"start": S,
+// "end": E}, the number there with its point and sign, or {} where there is none.
+KX_EXPORT char* kx_number_around(const char* text, int start, int end) {
+    const auto span = start < 0 || end < 0
+                          ? std::nullopt
+                          : tk::number::numberAround(utf16(text ? text : ""), std::size_t(start),
+                                                     std::size_t(end));
+    if (!span)
+        return handOver("{}");
+    return handOver("{\"start\":" + std::to_string(span->start) +
+                    ",\"end\":" + std::to_string(span->end) + "}");
 }

@@ -37,13 +37,14 @@
     if (cell) gridColumn.set(cell.closest(".grid"), cell.cellIndex);
   });
   // A result caption ("converts to 0.9 mm"): a double click on its number selects the number
-  // with its point and sign. The browser's own word there may be the space after the number,
-  // when the pointer is on the right half of its last digit.
-  const inNumber = (ch) => (ch >= "0" && ch <= "9") || ch === ".";
+  // with its point and sign, which the core finds around the character under the pointer. The
+  // browser's own word there may be the space after the number, when the pointer is on the
+  // right half of its last digit.
   function selectNumber(label, x, y) {
+    const core = window.kestrix && window.kestrix.lookup();
     const text = Array.from(label.querySelectorAll("span")).map((s) => s.firstChild)
       .find((t) => t && t.nodeType === Node.TEXT_NODE);
-    if (!text) return;
+    if (!core || !text) return;
     const range = document.createRange();
     let at = -1;
     for (let i = 0; i < text.data.length && at < 0; ++i) {
@@ -52,14 +53,9 @@
       const r = range.getBoundingClientRect();
       if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) at = i;
     }
-    if (at < 0 || !inNumber(text.data[at])) return;
-    let start = at;
-    let end = at + 1;
-    while (start > 0 && inNumber(text.data[start - 1])) --start;
-    while (end < text.data.length && inNumber(text.data[end])) ++end;
-    if (start > 0 && text.data[start - 1] === "-") --start;
-    if (!/[0-9]/.test(text.data.slice(start, end))) return;
-    window.getSelection().setBaseAndExtent(text, start, text, end);
+    if (at < 0) return;
+    const span = core.numberAround(text.data, at, at + 1);
+    if (span.end !== undefined) window.getSelection().setBaseAndExtent(text, span.start, text, span.end);
   }
 
   document.addEventListener("dblclick", (e) => {
@@ -162,9 +158,10 @@
   }, true);
 
   // ---------------------------------------------------------------------------------------
-  // Tab order: the selected tab, the web link, EXIT, then the page's controls in its .ui
-  // file's order, an option group once (at its chosen option). Past either end the focus goes
-  // on to the browser, and comes back in at the other end.
+  // Tab order: the window's stops in its .ui file's order (the selected tab, the web link,
+  // EXIT), then the page's controls in its .ui file's order, an option group once (at its
+  // chosen option). Past either end the focus goes on to the browser, and comes back in at the
+  // other end.
 
   const edges = ["start", "end"].map((end) => {
     const edge = document.createElement("span");
@@ -179,7 +176,8 @@
   document.body.append(edges[1]);
 
   function sequence() {
-    const tab = document.querySelector("#SSTab1 .tab[aria-selected=true]");
+    const tabs = document.querySelector(".window .tabs");
+    const tab = tabs.querySelector(".tab[aria-selected=true]");
     const page = document.querySelector(".page:not([hidden])");
     const controls = (page ? page.dataset.focus || "" : "").split(" ").filter(Boolean)
       .map((id) => $(id)).filter((el) => el && shown(el));
@@ -194,7 +192,11 @@
         stops.push(el);
       }
     }
-    return [tab, $("Command1"), $("CommandExit"), ...stops];
+    // The window's own stops, as its .ui file orders them; the tab control stands for its
+    // selected tab.
+    const own = (document.querySelector(".window").dataset.focus || "").split(" ").filter(Boolean)
+      .map((id) => (id === tabs.id ? tab : $(id))).filter(Boolean);
+    return [...own, ...stops];
   }
 
   // The edge the focus is handed to on its way out; focus that reaches an edge from outside

@@ -596,6 +596,7 @@
       printSheet: text("kx_print_sheet", ["string"]),
       inchToMm: text("kx_inch_to_mm", ["string"]),
       printedControls: json("kx_printed_controls", [])(),
+      numberAround: json("kx_number_around", ["string", "number", "number"]),
     };
     // A data source stands on its first row until a step moves it.
     for (const name of Object.keys(DATA)) {

@@ -105,7 +105,7 @@
     const grid = page.querySelector(".grid[data-source]");
     const source = grid && DATA[grid.dataset.source];
     if (!source || !source.rows.length) return null;
-    const captions = ["LabDecEqu_drillsize", "LabDecEqu_dec", "LabDecEqu_tapsize"].map((n) => text($(n)));
+    const captions = core.drillCaptions.map((n) => text($(n)));
     const cell = (row, c) => (row[c] === null || row[c] === undefined ? "" : String(row[c]));
     const rows = source.rows.map((r) => [cell(r, 0), cell(r, 1), core.inchToMm(cell(r, 1)), cell(r, 2)]);
     core.tableAddSize("", "");
@@ -248,6 +248,7 @@
       inchToMm: lookup.inchToMm,
       blankNote: lookup.blankNote,
       printedControls: lookup.printedControls,
+      drillCaptions: lookup.drillCaptions,
     };
     update();
     for (const type of ["input", "change", "click", "keyup"]) document.addEventListener(type, later, true);
