@@ -12,7 +12,6 @@ from window.json, the window's one description. Python 3 standard library only.
 """
 
 import argparse
-import base64
 import html
 import json
 import os
@@ -35,6 +34,7 @@ FIRST_SCRIPT = "kestrix.js"
 # Once the first page answers: the other tables, then the other pages are built, then these
 # scripts, which work on every page, in this order.
 DATA_SCRIPT = "data.js"
+PAGES_SCRIPT = "pages.js"
 LATER_SCRIPTS = ["everyday.js", "touch.js", "print.js"]
 
 
@@ -554,15 +554,6 @@ def page_html(source, spec, index, state):
             f' style="{font_style(font)}"{hidden}>\n' + "\n".join(parts) + "\n</div>", touch)
 
 
-def later_markup(pages):
-    """The pages not on show at first, as the text of a script that is not run: the parser reads
-    it without building anything, and the page builds them once its first paint is on screen."""
-    markup = "\n".join(pages)
-    if "</script" in markup.lower() or "<!--" in markup:
-        raise Failure("a page's markup would end the script that holds it")
-    return markup
-
-
 def main_width(main):
     return main["props"]["geometry"]["width"]
 
@@ -651,9 +642,6 @@ def window_html(source, specs, pages, title, link, finder_button, tab_rows):
  aria-label="{esc(exit_button['props'].get('accessibleName', ''))}" title="{esc(exit_button['props'].get('accessibleDescription', ''))}">{esc(exit_button['props']['text'])}</button>
 <div id="pages" style="{geo(tabs)}">
 {pages[0]}
-<script type="text/html" id="later-pages">
-{later_markup(pages[1:])}
-</script>
 </div>
 {finder_html(source, finder_button)}
 </div>
@@ -666,6 +654,20 @@ def window_html(source, specs, pages, title, link, finder_button, tab_rows):
 <div class="dialog-buttons"><button type="button" id="dialog-ok" class="kx button">OK</button></div>
 </div>
 </div>"""
+
+
+def byte_string(data):
+    """Bytes as the text of a JavaScript string, one character (U+0000 to U+00FF) a byte: it
+    compresses about as well as the bytes themselves, where base64 would not."""
+    escapes = {0x5C: "\\\\", 0x22: '\\"', 0x0A: "\\n", 0x0D: "\\r"}
+    out = []
+    for i, b in enumerate(data):
+        if b == 0:
+            # "\0" before a digit would be an octal escape.
+            out.append("\\x00" if i + 1 < len(data) and 0x30 <= data[i + 1] <= 0x39 else "\\0")
+        else:
+            out.append(escapes.get(b, chr(b)))
+    return "".join(out)
 
 
 def script_json(value):
@@ -705,6 +707,7 @@ def main():
             "rows": rows,
             "script": FIRST_SCRIPT,
             "data": DATA_SCRIPT,
+            "pagesScript": PAGES_SCRIPT,
             "later": LATER_SCRIPTS,
         }
         main_ui, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
@@ -725,8 +728,8 @@ def main():
     with open(os.path.join(out, "core.wasm"), "wb") as f:
         f.write(module)
     # For a file: address, which may not fetch the module: the same bytes as a script.
-    with open(os.path.join(out, "core.wasm.js"), "w", encoding="ascii") as f:
-        f.write(f'window.KESTRIX_WASM = "{base64.b64encode(module).decode("ascii")}";\n')
+    with open(os.path.join(out, "core.wasm.js"), "w", encoding="utf-8") as f:
+        f.write(f'window.KESTRIX_WASM = "{byte_string(module)}";\n')
     # Data as a script, not JSON: a page opened from a file: address may not fetch.
     with open(os.path.join(out, DATA_SCRIPT), "w", encoding="utf-8") as f:
         f.write("// Generated from the reference database built from data/*.csv and data/SOURCES.md;\n"
@@ -735,6 +738,9 @@ def main():
         json.dump({k: v for k, v in data.items() if k not in first}, f, ensure_ascii=False,
                   separators=(",", ":"))
         f.write(");\n")
+    # The other pages' markup, read once the first page answers.
+    with open(os.path.join(out, PAGES_SCRIPT), "w", encoding="utf-8") as f:
+        f.write(f"window.KESTRIX_PAGES = {script_json(chr(10).join(pages[1:]))};\n")
     styles = "".join(read(os.path.join(web, f)) for f in STYLES)
     page = f"""<!DOCTYPE html>
 <html lang="en">

@@ -60,11 +60,17 @@
   const tabs = Array.from(document.querySelectorAll("#SSTab1 .tab"));
   const rows = Array.from(document.querySelectorAll("#SSTab1 .tabrow"));
   let pages = CONFIG.pages.map((id) => $(id));
-  // The other pages, built now if they are not yet.
-  function allPages() {
-    if (pages.every((p) => p)) return;
-    window.kestrixPages();
-    pages = CONFIG.pages.map((id) => $(id));
+  // The other pages' markup comes with a script of its own (pages.js), read once the first page
+  // answers, or before if a tab asks for them.
+  let pagesRead = null;
+  const pagesBuilt = () => pages.every((p) => p);
+  function readPages() {
+    return (pagesRead ||= window.kestrixLoad(CONFIG.pagesScript).then(() => {
+      $("pages").insertAdjacentHTML("beforeend", window.KESTRIX_PAGES);
+      delete window.KESTRIX_PAGES;
+      pages = CONFIG.pages.map((id) => $(id));
+      performance.mark("kestrix-later");
+    }));
   }
   const ROW_HEIGHT = CONFIG.tabRows.rowHeight;
   const PER_ROW = CONFIG.tabRows.tabsPerRow;
@@ -82,7 +88,10 @@
 
   function selectTab(index, focusTab) {
     index = Math.max(0, Math.min(tabs.length - 1, index));
-    allPages();
+    if (!pagesBuilt()) {
+      readPages().then(() => selectTab(index, focusTab));
+      return;
+    }
     if (index === current) {
       if (focusTab) tabs[index].focus();
       return;
@@ -601,8 +610,7 @@
   });
   // Then the other pages with their data, and the scripts that work on every page.
   wire(pages[0]);
-  ready.then((ok) => ok && window.kestrixLoad(CONFIG.data).then(() => {
-    allPages();
+  ready.then((ok) => ok && Promise.all([window.kestrixLoad(CONFIG.data), readPages()]).then(() => {
     pages.slice(1).forEach(wire);
     built = true;
     return Promise.all(CONFIG.later.map(window.kestrixLoad));

@@ -1,7 +1,7 @@
 // Written into index.html after the window. The first frame is the window with its first page,
 // written with Form_Load's values; nothing competes with it. Then the page script and the core,
-// so that the first page answers soon after; the page script builds the other pages (kestrixPages)
-// and loads the data and the other scripts once it does, or at once when a tab asks for them.
+// so that the first page answers soon after; the page script then reads the other pages, the
+// data and the other scripts.
 (function () {
   var served = /^https?:$/.test(location.protocol);
   var hasWasm = typeof WebAssembly === "object";
@@ -26,7 +26,7 @@
   function compiled() {
     if (streamed) return streamed;
     return load("core.wasm.js").then(function () {
-      var text = atob(window.KESTRIX_WASM);
+      var text = window.KESTRIX_WASM; // one character a byte
       delete window.KESTRIX_WASM;
       var bytes = new Uint8Array(text.length);
       for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
@@ -52,15 +52,6 @@
     return core;
   };
 
-  // The other pages: their markup is the text of a script that is not run, which the parser
-  // passes over without building anything.
-  window.kestrixPages = function () {
-    var later = document.getElementById("later-pages");
-    if (!later) return;
-    later.insertAdjacentHTML("afterend", later.textContent);
-    later.remove();
-    performance.mark("kestrix-later");
-  };
   // Scripts run in the order they are asked for.
   window.kestrixLoad = load;
 
