@@ -760,7 +760,7 @@ def main():
 <script>
 window.KESTRIX_CONFIG = {script_json(config)};
 window.KESTRIX_DATA = {script_json({k: v for k, v in data.items() if k in first})};
-{read(os.path.join(web, "start.js"))}</script>
+{read(os.path.join(web, "layout.js"))}{read(os.path.join(web, "start.js"))}</script>
 </body>
 </html>
 """

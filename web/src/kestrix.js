@@ -58,7 +58,6 @@
   // Tabs: in rows (window.json's tabRows); the row with the selected tab stands next to the page.
 
   const tabs = Array.from(document.querySelectorAll("#SSTab1 .tab"));
-  const rows = Array.from(document.querySelectorAll("#SSTab1 .tabrow"));
   let pages = CONFIG.pages.map((id) => $(id));
   // The other pages' markup comes with a script of its own (pages.js), read once the first page
   // answers, or before if a tab asks for them.
@@ -72,19 +71,9 @@
       performance.mark("kestrix-later");
     }));
   }
-  const ROW_HEIGHT = CONFIG.tabRows.rowHeight;
-  const PER_ROW = CONFIG.tabRows.tabsPerRow;
   let current = 0;
 
-  function placeRows() {
-    const active = Math.floor(current / PER_ROW);
-    let slot = 0;
-    rows.forEach((row, r) => {
-      if (r !== active) row.style.top = slot++ * ROW_HEIGHT + "px";
-    });
-    rows[active].style.top = slot * ROW_HEIGHT + "px";
-    rows.forEach((row, r) => row.classList.toggle("active", r === active));
-  }
+  const placeRows = () => window.kestrixLayout.placeRows(current);
 
   function selectTab(index, focusTab) {
     index = Math.max(0, Math.min(tabs.length - 1, index));
@@ -108,16 +97,6 @@
     placeRows();
     if (focusTab || focusWasOnTab) tabs[current].focus();
     else if (focusWasOnPage) tabs[current].focus();
-  }
-
-  // Justified rows: each tab's share of the row follows its caption's width, as on the desktop.
-  function justifyRows() {
-    for (const row of rows) {
-      const own = Array.from(row.querySelectorAll(".tab"));
-      own.forEach((tab) => (tab.style.flex = "none"));
-      const widths = own.map((tab) => tab.getBoundingClientRect().width);
-      own.forEach((tab, i) => (tab.style.flex = `${widths[i]} 1 0px`));
-    }
   }
 
   tabs.forEach((tab, i) => {
@@ -519,31 +498,8 @@
   });
 
   // ---------------------------------------------------------------------------------------
-  // Narrow windows: the whole window scales down, and a line says a wide window works best.
-
-  const windowEl = $("FormMainTolvane_Kestrix");
-  const narrow = $("narrow");
-  function fit() {
-    const margin = 16;
-    const w = windowEl.offsetWidth + margin;
-    const tooNarrow = window.innerWidth < w;
-    // The line at the bottom takes its own room.
-    const h = windowEl.offsetHeight + margin + (tooNarrow ? 18 : 0);
-    const scale = Math.min(1, window.innerWidth / w, window.innerHeight / h);
-    windowEl.style.transform = scale < 1 ? `scale(${scale})` : "";
-    document.body.classList.toggle("scaled", scale < 1);
-    narrow.hidden = !tooNarrow;
-  }
-  window.addEventListener("resize", fit);
-
-  // ---------------------------------------------------------------------------------------
-  // Start-up: the layout at once; the first page's list and every Calculate once the core is
-  // there.
-
-  justifyRows();
-  placeRows();
-  fit();
-  if (document.fonts && document.fonts.ready) document.fonts.ready.then(justifyRows);
+  // Start-up: the layout is index.html's own (layout.js); the first page's list and every
+  // Calculate once the core is there.
 
   // What the pages need of the browser; one without it is told so rather than left with a
   // broken page.
