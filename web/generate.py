@@ -33,6 +33,10 @@ STYLES = ["kestrix.css", "touch.css"]
 FIRST_SCRIPT = "kestrix.js"
 # Once the first page answers: the other tables, then the other pages are built, then these
 # scripts, which work on every page, in this order.
+# The module (core.wasm) and its loader; for a file: address the module as a script.
+CORE_SCRIPT = "core.js"
+MODULE = "core.wasm"
+MODULE_SCRIPT = "core.wasm.js"
 DATA_SCRIPT = "data.js"
 PAGES_SCRIPT = "pages.js"
 LATER_SCRIPTS = ["everyday.js", "touch.js", "print.js"]
@@ -705,7 +709,6 @@ def main():
             "pages": [s["page"] for s in specs],
             "tabRows": window["tabRows"],
             "rows": rows,
-            "script": FIRST_SCRIPT,
             "data": DATA_SCRIPT,
             "pagesScript": PAGES_SCRIPT,
             "later": LATER_SCRIPTS,
@@ -724,11 +727,11 @@ def main():
     web = os.path.join(source, "web", "src")
     for f in [FIRST_SCRIPT] + LATER_SCRIPTS + ["print.css"]:
         shutil.copyfile(os.path.join(web, f), os.path.join(out, f))
-    shutil.copyfile(args.core, os.path.join(out, "core.js"))
-    with open(os.path.join(out, "core.wasm"), "wb") as f:
+    shutil.copyfile(args.core, os.path.join(out, CORE_SCRIPT))
+    with open(os.path.join(out, MODULE), "wb") as f:
         f.write(module)
     # For a file: address, which may not fetch the module: the same bytes as a script.
-    with open(os.path.join(out, "core.wasm.js"), "w", encoding="utf-8") as f:
+    with open(os.path.join(out, MODULE_SCRIPT), "w", encoding="utf-8") as f:
         f.write(f'window.KESTRIX_WASM = "{byte_string(module)}";\n')
     # Data as a script, not JSON: a page opened from a file: address may not fetch.
     with open(os.path.join(out, DATA_SCRIPT), "w", encoding="utf-8") as f:
@@ -742,6 +745,8 @@ def main():
     with open(os.path.join(out, PAGES_SCRIPT), "w", encoding="utf-8") as f:
         f.write(f"window.KESTRIX_PAGES = {script_json(chr(10).join(pages[1:]))};\n")
     styles = "".join(read(os.path.join(web, f)) for f in STYLES)
+    # The first frame waits for the whole page, laid out (rel=expect, where the browser has it):
+    # a frame of half the page, or of tabs not yet in their rows, would change after it.
     page = f"""<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -752,6 +757,11 @@ def main():
 <link rel="icon" href="assets/icon.svg" type="image/svg+xml">
 <link rel="apple-touch-icon" href="assets/icon-192.png">
 <link rel="stylesheet" href="print.css" media="print">
+<link rel="expect" href="#laid-out" blocking="render">
+<script>
+var KESTRIX_EARLY = {script_json({"script": FIRST_SCRIPT, "core": CORE_SCRIPT, "module": MODULE,
+                                  "moduleScript": MODULE_SCRIPT})};
+{read(os.path.join(web, "early.js"))}</script>
 <style>
 {styles}</style>
 </head>
@@ -761,6 +771,7 @@ def main():
 window.KESTRIX_CONFIG = {script_json(config)};
 window.KESTRIX_DATA = {script_json({k: v for k, v in data.items() if k in first})};
 {read(os.path.join(web, "layout.js"))}{read(os.path.join(web, "start.js"))}</script>
+<span id="laid-out" hidden></span>
 </body>
 </html>
 """

@@ -3,7 +3,6 @@
 // so that the first page answers soon after; the page script then reads the other pages, the
 // data and the other scripts.
 (function () {
-  var served = /^https?:$/.test(location.protocol);
   var hasWasm = typeof WebAssembly === "object";
 
   function load(src) {
@@ -17,15 +16,11 @@
     });
   }
 
-  // The module. Served, it is compiled while it streams, from now on (off the page's thread),
-  // and the browser keeps the compiled code for the next visit; a file: address may not fetch,
-  // so there it comes as a script that holds it (core.wasm.js).
-  var streamed = served && hasWasm && WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(fetch("core.wasm")) : null;
-  if (streamed) streamed.catch(function () {});
+  // The module: compiled while it streams when served (early.js), else from its script.
+  var streamed = window.kestrixStreamed;
   function compiled() {
     if (streamed) return streamed;
-    return load("core.wasm.js").then(function () {
+    return load(KESTRIX_EARLY.moduleScript).then(function () {
       var text = window.KESTRIX_WASM; // one character a byte
       delete window.KESTRIX_WASM;
       var bytes = new Uint8Array(text.length);
@@ -38,7 +33,7 @@
   // The core with its module, for the page script (kestrix.js), which asks once.
   window.kestrixCore = function () {
     if (!core) {
-      core = Promise.all([compiled(), load("core.js")]).then(function (done) {
+      core = Promise.all([compiled(), load(KESTRIX_EARLY.core)]).then(function (done) {
         return KestrixCore({
           instantiateWasm: function (imports, receive) {
             WebAssembly.instantiate(done[0], imports).then(function (instance) {
@@ -60,24 +55,15 @@
     if (started) return;
     started = true;
     if (hasWasm) window.kestrixCore();
-    load(KESTRIX_CONFIG.script);
+    load(KESTRIX_EARLY.script);
   }
-  // Once the first paint is on the screen, so that nothing competes with it; a page opened out
-  // of sight gets no frames.
+  // Once the first frame is made (the task after its animation frame), so that nothing
+  // competes with it; a page opened out of sight gets no frames. Waiting for the paint's own
+  // report would wait for the screen, which a busy machine may show much later.
   if (document.visibilityState === "hidden") {
     start();
   } else {
-    var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
-    if (types && types.indexOf("paint") >= 0) {
-      new PerformanceObserver(function (list, observer) {
-        if (list.getEntriesByName("first-contentful-paint").length === 0) return;
-        observer.disconnect();
-        setTimeout(start, 0);
-      }).observe({ type: "paint", buffered: true });
-    } else {
-      // A browser that does not report paints: right after the first frame.
-      requestAnimationFrame(function () { setTimeout(start, 0); });
-    }
+    requestAnimationFrame(function () { setTimeout(start, 0); });
     document.addEventListener("visibilitychange", function () {
       if (document.visibilityState === "hidden") start();
     });
