@@ -162,7 +162,11 @@
   function selectionStep(list) {
     const name = list.dataset.source;
     const source = DATA[name];
-    if (!source || !core) return;
+    if (!core) {
+      picked.add(list); // its step runs once the core is there
+      return;
+    }
+    if (!source) return;
     const step = core.selectionStep(source.table, list.selectedIndex, rowOf[name],
                                     source.rows.length);
     rowOf[name] = step.row;
@@ -170,6 +174,7 @@
     if (step.message) showMessage(step.message);
   }
 
+  const picked = new Set(); // lists picked before the core was there
   const addLists = (root) => root.querySelectorAll("select[data-source]").forEach((list) => {
     // A list that Form_Load leaves alone has no selection.
     if (!list.querySelector("option[selected]")) list.selectedIndex = -1;
@@ -556,7 +561,9 @@
       printedControls: json("kx_printed_controls", [])(),
     };
     // The pages already show what Form_Load gave them (written at build time by the same core):
-    // the first page answers from now on.
+    // the first page answers from now on, and a size picked before now is shown.
+    picked.forEach(selectionStep);
+    picked.clear();
     performance.mark("kestrix-ready");
     return true;
   }, (error) => {
