@@ -15,8 +15,10 @@ import argparse
 import html
 import json
 import os
+import re
 import shutil
 import sqlite3
+import subprocess
 import sys
 import urllib.request
 import xml.etree.ElementTree as ET
@@ -27,8 +29,17 @@ DEFAULT_FONT = "11"  # pixels: 8.25 pt, the window's default font
 
 # Written into index.html, so that no file read holds back the first frame.
 STYLES = ["kestrix.css", "touch.css"]
-# Loaded in this order once the first frame is shown.
-SCRIPTS = ["data.js", "kestrix.js", "everyday.js", "touch.js", "print.js"]
+# The page script, loaded once the first frame is shown (start.js, written into index.html).
+FIRST_SCRIPT = "kestrix.js"
+# Once the first page answers: the other tables, then the other pages are built, then these
+# scripts, which work on every page, in this order.
+# The module (core.wasm) and its loader; for a file: address the module as a script.
+CORE_SCRIPT = "core.js"
+MODULE = "core.wasm"
+MODULE_SCRIPT = "core.wasm.js"
+DATA_SCRIPT = "data.js"
+PAGES_SCRIPT = "pages.js"
+LATER_SCRIPTS = ["everyday.js", "touch.js", "print.js"]
 
 
 class Failure(Exception):
@@ -147,6 +158,90 @@ def reference_data(window, database):
         return out
     finally:
         db.close()
+
+
+# ------------------------------------------------------------------------------------------
+# The page after Form_Load
+
+class Glue:
+    """The page's glue run natively (kestrix_web_firstframe): the same calls as the page script
+    makes, answered by the same core."""
+
+    def __init__(self, program):
+        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        encoding="utf-8")
+
+    def call(self, *fields):
+        line = "\t".join(re.sub(r"[%\t\n]", lambda m: "%%%02X" % ord(m.group()), str(f))
+                         for f in fields)
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline()
+        if not answer.endswith("\n"):
+            raise Failure(f"kestrix_web_firstframe gave no answer to {fields[0]}")
+        return re.sub(r"\\(.)", lambda m: "\n" if m.group(1) == "n" else m.group(1), answer[:-1])
+
+    def close(self):
+        self.process.stdin.close()
+        if self.process.wait() != 0:
+            raise Failure("kestrix_web_firstframe failed")
+
+
+def all_widgets(source, specs):
+    """Every control of every page by name."""
+    out = {}
+
+    def walk(w):
+        out[w["name"]] = w
+        for c in w["children"]:
+            walk(c)
+    for spec in specs:
+        for rel in spec["ui"]:
+            walk(parse_ui(os.path.join(source, rel))[0])
+    return out
+
+
+def started(program, data, widgets):
+    """What Form_Load leaves on the pages, as the page script would apply the core's writes:
+    per control its overrides of the design (text, visible, enabled, selection; a bound field's
+    value, blank mark and tooltip), and the row each data source stands on."""
+    glue = Glue(program)
+    state = {}
+    rows = {name: 1 if d["rows"] else 0 for name, d in data.items()}
+    answer = json.loads(glue.call("start"))
+    if "error" in answer:
+        raise Failure(f"Form_Load: {answer['error']}")
+    for w in answer["writes"]:
+        control = state.setdefault(w["control"], {})
+        if w["property"] in ("text", "visible", "enabled"):
+            control[w["property"]] = w["text"] if w["property"] == "text" else w["flag"]
+        elif w["property"] == "selection":
+            control["selection"] = w["index"]
+            # A list's Click runs inside the assignment: the selection step on its source.
+            name = widgets.get(w["control"], {"props": {}})["props"].get("kxDataSource")
+            if widgets.get(w["control"], {}).get("class") == "QComboBox" and name in data:
+                step = json.loads(glue.call("selection_step", data[name]["table"], w["index"],
+                                            rows[name], len(data[name]["rows"])))
+                if "message" in step:
+                    raise Failure(f"Form_Load: {step['message']}")
+                rows[name] = step["row"]
+    mark = glue.call("blank_mark")
+    for w in widgets.values():
+        p = w["props"]
+        name = p.get("kxDataSource")
+        if w["class"] != "QLineEdit" or "kxDataField" not in p or name not in data:
+            continue
+        source, column, at = data[name], p["kxDataField"], rows[name]
+        row = source["rows"][at - 1] if 0 < at <= len(source["rows"]) else []
+        index = source["columns"].index(column) if column in source["columns"] else -1
+        value = row[index] if 0 <= index < len(row) else None
+        reason = source["blank"].get(column, {}).get(str(at), "")
+        provenance = source["provenance"].get(column, "")
+        state.setdefault(w["name"], {})["field"] = {
+            "value": value or "", "blank": value is None, "mark": mark if value is None else "",
+            "tip": glue.call("field_tip", value or "", at, reason, provenance)}
+    glue.close()
+    return state, rows
 
 
 # ------------------------------------------------------------------------------------------
@@ -273,8 +368,9 @@ def drawing_letters(source, widget):
 class PageWriter:
     """Turns one page's widget trees into HTML, collecting its focus order."""
 
-    def __init__(self, source):
+    def __init__(self, source, state):
         self.source = source
+        self.state = state    # what Form_Load leaves on each control (started)
         self.focusables = []  # ids in document order
         self.groups = {}      # radio group name per group box
 
@@ -296,16 +392,27 @@ class PageWriter:
             style += f"color:{legible(p['kxColor'])};"
         style += extra_style
         attrs = f' id="{esc(w["name"])}" style="{style}"'
-        if p.get("visible") is False:
+        if not self.shown(w):
             attrs += " hidden"
+        if "enabled" in self.state.get(w["name"], {}):
+            attrs += f' aria-disabled="{"false" if self.state[w["name"]]["enabled"] else "true"}"'
         return attrs
 
-    def aria(self, w, name_attr=True):
+    def shown(self, w):
+        return self.state.get(w["name"], {}).get("visible", w["props"].get("visible") is not False)
+
+    def disabled(self, w):
+        return " disabled" if self.state.get(w["name"], {}).get("enabled", True) is False else ""
+
+    def text(self, w):
+        return self.state.get(w["name"], {}).get("text", w["props"].get("text", ""))
+
+    def aria(self, w, name_attr=True, description=True):
         p = w["props"]
         out = ""
         if name_attr and p.get("accessibleName"):
             out += f' aria-label="{esc(p["accessibleName"])}"'
-        if p.get("accessibleDescription"):
+        if description and p.get("accessibleDescription"):
             out += f' title="{esc(p["accessibleDescription"])}"'
         return out
 
@@ -319,25 +426,41 @@ class PageWriter:
             classes = f"kx label {align_classes(p.get('alignment'), 'Qt::AlignLeft|Qt::AlignVCenter')}{wrap}"
             if auto:
                 classes += " auto"
+            classes += self.disabled(w)
             desc = ""
             if p.get("accessibleDescription"):
                 desc = f' aria-description="{esc(p["accessibleDescription"])}"'
             return (f'<div class="{classes}"{self.common(w, auto=auto)}{desc}>'
-                    f'<span>{esc(p.get("text", ""))}</span></div>')
+                    f'<span>{esc(self.text(w))}</span></div>')
         if cls == "QLineEdit":
             self.focusables.append(name)
             # Boxes to type in take numbers: a touch screen's keyboard with digits and a point.
             ro = " readonly" if p.get("readOnly") else ' inputmode="decimal"'
             bound = ""
+            value = self.text(w)
+            aria = self.aria(w)
+            classes = "kx edit"
             if "kxDataField" in p:
                 bound = (f' data-source="{esc(p["kxDataSource"])}"'
                          f' data-field="{esc(p["kxDataField"])}"')
-            return (f'<input type="text" class="kx edit" autocomplete="off" spellcheck="false"'
-                    f'{self.common(w)}{ro}{bound}{self.aria(w)}'
-                    f' value="{esc(p.get("text", ""))}">')
+                field = self.state.get(name, {}).get("field")
+                if field:
+                    # Its row's value, or a blank's mark; the tooltip says where it comes from
+                    # or why it is blank.
+                    value = field["value"]
+                    aria = self.aria(w, description=False)
+                    bound += f' title="{esc(field["tip"])}"'
+                    if field["blank"]:
+                        classes += " blank"
+                        bound += f' placeholder="{esc(field["mark"])}"'
+            return (f'<input type="text" class="{classes}" autocomplete="off" spellcheck="false"'
+                    f'{self.common(w)}{ro}{bound}{aria}'
+                    f' value="{esc(value)}">')
         if cls == "QComboBox":
             self.focusables.append(name)
-            options = "".join(f'<option value="{i}">{esc(t)}</option>' for i, t in enumerate(w["items"]))
+            chosen = self.state.get(name, {}).get("selection", -1)
+            options = "".join(f'<option value="{i}"{" selected" if i == chosen else ""}>{esc(t)}</option>'
+                              for i, t in enumerate(w["items"]))
             src = f' data-source="{esc(p["kxDataSource"])}"' if "kxDataSource" in p else ""
             editable = ' data-editable="true"' if p.get("editable") else ""
             return (f'<select class="kx combo"{self.common(w)}{src}{editable}{self.aria(w)}>'
@@ -352,7 +475,7 @@ class PageWriter:
             style = self.geometry(p)
             if "kxFont" in p:
                 style += font_style(p["kxFont"])
-            hidden = " hidden" if p.get("visible") is False else ""
+            hidden = "" if self.shown(w) else " hidden"
             return (f'<label class="kx radio" for="{esc(name)}" style="{style}"{hidden}>'
                     f'<input type="radio" id="{esc(name)}" name="{esc(group or "options")}"'
                     f'{checked}{self.aria(w)}><span>{esc(p.get("text", ""))}</span></label>')
@@ -393,7 +516,7 @@ class PageWriter:
             # Pixel centres: an odd stroke covers the pixel row or column of its end points.
             x1, y1 = a["x"] - left + 0.5, a["y"] - top + 0.5
             x2, y2 = b["x"] - left + 0.5, b["y"] - top + 0.5
-            hidden = " hidden" if p.get("visible") is False else ""
+            hidden = "" if self.shown(w) else " hidden"
             label = f' aria-label="{esc(p["accessibleName"])}" role="img"' if p.get("accessibleName") else ' aria-hidden="true"'
             return (f'<svg class="kx line" id="{esc(name)}" style="left:{left}px;top:{top}px;'
                     f'width:{wd}px;height:{ht}px"{hidden}{label}'
@@ -410,8 +533,8 @@ class PageWriter:
         raise Failure(f"{name}: no HTML for widget class {cls}")
 
 
-def page_html(source, spec, index):
-    writer = PageWriter(source)
+def page_html(source, spec, index, state):
+    writer = PageWriter(source, state)
     parts = []
     tabstops = []
     roots = []
@@ -435,15 +558,6 @@ def page_html(source, spec, index):
     return touchlayout.annotate(f'<div class="page" id="{spec["page"]}" role="tabpanel" aria-label="{esc(label)}"'
             f' aria-labelledby="tab{index}" data-focus="{" ".join(order)}"'
             f' style="{font_style(font)}"{hidden}>\n' + "\n".join(parts) + "\n</div>", touch)
-
-
-def later_markup(pages):
-    """The pages not on show at first, as the text of a script that is not run: the parser reads
-    it without building anything, and the page builds them once its first paint is on screen."""
-    markup = "\n".join(pages)
-    if "</script" in markup.lower() or "<!--" in markup:
-        raise Failure("a page's markup would end the script that holds it")
-    return markup
 
 
 def main_width(main):
@@ -543,9 +657,6 @@ def window_html(source, specs, pages, title, link, finder_button, tab_rows):
  aria-label="{esc(exit_button['props'].get('accessibleName', ''))}" title="{esc(exit_button['props'].get('accessibleDescription', ''))}">{esc(exit_button['props']['text'])}</button>
 <div id="pages" style="{geo(tabs)}">
 {pages[0]}
-<script type="text/html" id="later-pages">
-{later_markup(pages[1:])}
-</script>
 </div>
 {finder_html(source, finder_button)}
 </div>
@@ -560,10 +671,32 @@ def window_html(source, specs, pages, title, link, finder_button, tab_rows):
 </div>"""
 
 
+def byte_string(data):
+    """Bytes as the text of a JavaScript string, one character (U+0000 to U+00FF) a byte: it
+    compresses about as well as the bytes themselves, where base64 would not."""
+    escapes = {0x5C: "\\\\", 0x22: '\\"', 0x0A: "\\n", 0x0D: "\\r"}
+    out = []
+    for i, b in enumerate(data):
+        if b == 0:
+            # "\0" before a digit would be an octal escape.
+            out.append("\\x00" if i + 1 < len(data) and 0x30 <= data[i + 1] <= 0x39 else "\\0")
+        else:
+            out.append(escapes.get(b, chr(b)))
+    return "".join(out)
+
+
+def script_json(value):
+    """JSON to write inside a <script> element."""
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":")).replace("</", "<\\/")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--source", required=True)
-    ap.add_argument("--core", required=True, help="the calculator core compiled to one .js file")
+    ap.add_argument("--core", required=True,
+                    help="the module's loader (core.js), with its module (core.wasm) beside it")
+    ap.add_argument("--firstframe", required=True,
+                    help="the page's glue built natively (kestrix_web_firstframe), for Form_Load's values")
     ap.add_argument("--out", required=True)
     ap.add_argument("--database", required=True,
                     help="the reference database built from data/ (Tolvane-Kestrix.mdb)")
@@ -575,35 +708,56 @@ def main():
         window = window_description(source)
         specs = window["tabs"]
         title = window["title"]
-        pages = [page_html(source, spec, i) for i, spec in enumerate(specs)]
+        data = reference_data(window, args.database)
+        widgets = all_widgets(source, specs)
+        state, rows = started(args.firstframe, data, widgets)
+        pages = [page_html(source, spec, i, state) for i, spec in enumerate(specs)]
+        # The first page's data sources come with index.html; the rest with data.js, later.
+        first = {w["props"]["kxDataSource"] for w in all_widgets(source, specs[:1]).values()
+                 if w["props"].get("kxDataSource") in data}
         config = {
             "title": title,
             "pages": [s["page"] for s in specs],
             "tabRows": window["tabRows"],
+            "rows": rows,
+            "data": DATA_SCRIPT,
+            "pagesScript": PAGES_SCRIPT,
+            "later": LATER_SCRIPTS,
         }
-        data = reference_data(window, args.database)
         main_ui, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
         window_title = main_ui["props"].get("windowTitle", "")
         body = window_html(source, specs, pages, title, args.link, window["browser"]["findButton"],
                            window["tabRows"])
+        with open(os.path.splitext(args.core)[0] + ".wasm", "rb") as f:
+            module = f.read()
     except (Failure, OSError, ET.ParseError, KeyError, sqlite3.Error) as e:
         print(f"generate.py: {e}", file=sys.stderr)
         return 1
 
     os.makedirs(os.path.join(out, "assets"), exist_ok=True)
     web = os.path.join(source, "web", "src")
-    for f in SCRIPTS[1:] + ["print.css"]:
+    for f in [FIRST_SCRIPT] + LATER_SCRIPTS + ["print.css"]:
         shutil.copyfile(os.path.join(web, f), os.path.join(out, f))
-    shutil.copyfile(args.core, os.path.join(out, "core.js"))
+    shutil.copyfile(args.core, os.path.join(out, CORE_SCRIPT))
+    with open(os.path.join(out, MODULE), "wb") as f:
+        f.write(module)
+    # For a file: address, which may not fetch the module: the same bytes as a script.
+    with open(os.path.join(out, MODULE_SCRIPT), "w", encoding="utf-8") as f:
+        f.write(f'window.KESTRIX_WASM = "{byte_string(module)}";\n')
     # Data as a script, not JSON: a page opened from a file: address may not fetch.
-    with open(os.path.join(out, "data.js"), "w", encoding="utf-8") as f:
-        f.write("// Generated from the reference database built from data/*.csv and data/SOURCES.md.\n")
-        f.write("window.KESTRIX_DATA = ")
-        json.dump(data, f, ensure_ascii=False, separators=(",", ":"))
-        f.write(";\nwindow.KESTRIX_CONFIG = ")
-        json.dump(config, f, ensure_ascii=False, separators=(",", ":"))
-        f.write(";\n")
+    with open(os.path.join(out, DATA_SCRIPT), "w", encoding="utf-8") as f:
+        f.write("// Generated from the reference database built from data/*.csv and data/SOURCES.md;\n"
+                "// the first page's tables are in index.html.\n")
+        f.write("Object.assign(window.KESTRIX_DATA, ")
+        json.dump({k: v for k, v in data.items() if k not in first}, f, ensure_ascii=False,
+                  separators=(",", ":"))
+        f.write(");\n")
+    # The other pages' markup, read once the first page answers.
+    with open(os.path.join(out, PAGES_SCRIPT), "w", encoding="utf-8") as f:
+        f.write(f"window.KESTRIX_PAGES = {script_json(chr(10).join(pages[1:]))};\n")
     styles = "".join(read(os.path.join(web, f)) for f in STYLES)
+    # The first frame waits for the whole page, laid out (rel=expect, where the browser has it):
+    # a frame of half the page, or of tabs not yet in their rows, would change after it.
     page = f"""<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -614,53 +768,21 @@ def main():
 <link rel="icon" href="assets/icon.svg" type="image/svg+xml">
 <link rel="apple-touch-icon" href="assets/icon-192.png">
 <link rel="stylesheet" href="print.css" media="print">
+<link rel="expect" href="#laid-out" blocking="render">
+<script>
+var KESTRIX_EARLY = {script_json({"script": FIRST_SCRIPT, "core": CORE_SCRIPT, "module": MODULE,
+                                  "moduleScript": MODULE_SCRIPT})};
+{read(os.path.join(web, "early.js"))}</script>
 <style>
 {styles}</style>
 </head>
 <body>
 {body}
 <script>
-// The first frame shows the window and its first page; the other pages, the data and the
-// scripts follow once it is painted.
-(function () {{
-  var started = false;
-  function start() {{
-    if (started) return;
-    started = true;
-    performance.mark("kestrix-later");
-    var later = document.getElementById("later-pages");
-    later.insertAdjacentHTML("afterend", later.textContent);
-    later.remove();
-    {json.dumps(SCRIPTS)}.forEach(function (src) {{
-      var script = document.createElement("script");
-      script.src = src;
-      script.async = false;
-      document.head.appendChild(script);
-    }});
-  }}
-  // Once the first paint is on the screen, so that nothing competes with it; a page opened out
-  // of sight gets no frames.
-  if (document.visibilityState === "hidden") {{
-    start();
-  }} else {{
-    var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
-    if (types && types.indexOf("paint") >= 0) {{
-      new PerformanceObserver(function (list, observer) {{
-        if (list.getEntriesByName("first-contentful-paint").length === 0) return;
-        observer.disconnect();
-        setTimeout(start, 0);
-      }}).observe({{ type: "paint", buffered: true }});
-    }} else {{
-      // A browser that does not report paints: right after the first frame.
-      requestAnimationFrame(function () {{ setTimeout(start, 0); }});
-    }}
-    document.addEventListener("visibilitychange", function () {{
-      if (document.visibilityState === "hidden") start();
-    }});
-    setTimeout(start, 2000);
-  }}
-}})();
-</script>
+window.KESTRIX_CONFIG = {script_json(config)};
+window.KESTRIX_DATA = {script_json({k: v for k, v in data.items() if k in first})};
+{read(os.path.join(web, "layout.js"))}{read(os.path.join(web, "start.js"))}</script>
+<span id="laid-out" hidden></span>
 </body>
 </html>
 """

@@ -49,12 +49,14 @@ def main():
             json.dump(manifest, f, ensure_ascii=False, indent=1)
             f.write("\n")
 
-        # Every file of the folder but the service worker itself, which the browser keeps apart.
+        # Every file of the folder but the service worker itself, which the browser keeps apart,
+        # and the module as a script, which only a file: address needs: served, the page takes
+        # core.wasm, compiled while it streams.
         files = []
         for root, _, names in os.walk(out):
             for name in names:
                 rel = os.path.relpath(os.path.join(root, name), out).replace(os.sep, "/")
-                if rel != "sw.js":
+                if rel not in ("sw.js", "core.wasm.js"):
                     files.append(rel)
         files.sort()
         digest = hashlib.sha256()

@@ -1,9 +1,12 @@
 // The browser edition's speed and size, in Debian's headless Chromium (not a test):
 //   node bench/web/bench.mjs [build/web] [runs]
 // - first paint (first-contentful-paint) of index.html from a file: address, against an empty
-//   page measured the same way, alternately, in the same browser: medians, with a mouse on the
-//   desktop window and on a phone;
-// - the time until the core is loaded and Form_Load has run;
+//   page measured the same way, alternately, in the same browser, and in the same loads the
+//   time until the page is ready (the `kestrix-ready` mark: the first page's list and every
+//   Calculate answer) and until every page is built: medians, with a mouse on the desktop
+//   window and on a phone whose CPU is slowed four times (Emulation.setCPUThrottlingRate 4,
+//   the usual stand-in for a mid-range phone);
+// - the same served over HTTP, a second visit (the service worker and the code cache warm);
 // - a Calculate click until its result is written, and until the next frame: medians;
 // - the gzipped size (level 9) of everything the page loads.
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -13,69 +16,106 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { indexUrl, launch } from "../../tests/web/browser.mjs";
 import { TOUCH_PROFILES, browserOptions } from "../../tests/web/profiles.mjs";
+import { serve } from "../../tests/web/serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = path.resolve(process.argv[2] || path.join(here, "../../build/web"));
 const runs = Number(process.argv[3] || 25);
+const SLOWDOWN = 4;
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
-const ms = (x) => `${x.toFixed(1)} ms`;
+const ms = (x) => `${x.toFixed(0)} ms`;
 
 const scratch = mkdtempSync(path.join(tmpdir(), "kestrix-bench-"));
 const emptyUrl = pathToFileURL(path.join(scratch, "empty.html")).href;
 writeFileSync(path.join(scratch, "empty.html"),
   '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>empty</title></head><body>.</body></html>\n');
 
-async function firstPaint(context, url, waitReady) {
+// One load in a new tab (slowed `rate` times): its first paint, its ready mark and the moment
+// every page is built.
+async function load(context, url, rate, edition) {
   const page = await context.newPage();
+  if (rate > 1) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+  }
   await page.goto(url);
-  if (waitReady) await page.waitForSelector("html[data-ready=true]");
+  if (edition) await page.waitForSelector("html[data-ready=true]", { timeout: 60000 });
   const times = await page.evaluate(async () => {
-    const entry = () => performance.getEntriesByName("first-contentful-paint")[0];
-    for (let i = 0; i < 100 && !entry(); ++i) await new Promise((r) => setTimeout(r, 10));
-    const ready = performance.getEntriesByName("kestrix-ready")[0];
-    return { paint: entry() ? entry().startTime : NaN, ready: ready ? ready.startTime : NaN };
+    const entry = (name) => performance.getEntriesByName(name)[0];
+    for (let i = 0; i < 100 && !entry("first-contentful-paint"); ++i) await new Promise((r) => setTimeout(r, 10));
+    const at = (name) => (entry(name) ? entry(name).startTime : NaN);
+    return { paint: at("first-contentful-paint"), ready: at("kestrix-ready"), complete: at("kestrix-complete") };
   });
   await page.close();
   return times;
 }
 
-async function paints(context) {
-  // Warm up the browser and the file cache once each.
-  await firstPaint(context, emptyUrl, false);
-  await firstPaint(context, indexUrl(webDir), true);
-  const edition = [];
+// Alternated loads of the empty page and the edition.
+async function paints(context, url, rate) {
+  await load(context, emptyUrl, rate, false);
+  await load(context, url, rate, true);
   const empty = [];
-  const ready = [];
+  const edition = [];
   for (let i = 0; i < runs; ++i) {
-    const e = await firstPaint(context, emptyUrl, false);
-    const k = await firstPaint(context, indexUrl(webDir), true);
-    empty.push(e.paint);
-    edition.push(k.paint);
-    ready.push(k.ready);
+    empty.push((await load(context, emptyUrl, rate, false)).paint);
+    edition.push(await load(context, url, rate, true));
   }
-  return { edition, empty, ready };
+  return { empty, edition };
 }
-const line = (name, p) => {
-  const ratio = median(p.edition) / median(p.empty);
-  return `first paint, file:, ${name}, median of ${runs}: ${ms(median(p.edition))} (empty page ${ms(median(p.empty))}, ratio ${ratio.toFixed(2)}, +${ms(median(p.edition) - median(p.empty))})`;
-};
 
-const phone = await launch(browserOptions(TOUCH_PROFILES[0]));
-let onPhone;
+function report(name, p) {
+  const paint = median(p.edition.map((e) => e.paint));
+  const ready = median(p.edition.map((e) => e.ready));
+  const ratios = p.edition.map((e) => e.ready / e.paint);
+  const complete = median(p.edition.map((e) => e.complete));
+  const empty = median(p.empty);
+  console.log(`${name}, median of ${runs}: first paint ${ms(paint)} (empty page ${ms(empty)}), ` +
+              `ready ${ms(ready)}, ready / first paint ${median(ratios).toFixed(2)} ` +
+              `(of the medians ${(ready / paint).toFixed(2)})` +
+              (Number.isNaN(complete) ? "" : `, every page built ${ms(complete)}`));
+}
+
+const phone = TOUCH_PROFILES[0];
+const profiles = [
+  { name: "desktop window", options: {}, rate: 1 },
+  { name: `phone (390 x 844, touch, CPU slowed ${SLOWDOWN}x)`, options: browserOptions(phone), rate: SLOWDOWN },
+];
+
+console.log(`web edition: ${webDir}`);
+for (const profile of profiles) {
+  const b = await launch(profile.options);
+  try {
+    report(`file:, ${profile.name}`, await paints(b.context, indexUrl(webDir), profile.rate));
+  } finally {
+    await b.close();
+  }
+}
+
+// Served: the first visit installs the service worker; every later visit is a second visit.
+const server = await serve(webDir);
 try {
-  onPhone = await paints(phone.context);
+  for (const profile of profiles) {
+    const b = await launch(profile.options);
+    try {
+      const first = await b.context.newPage();
+      await first.goto(server.url);
+      await first.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+      await first.close();
+      report(`http:, second visit, ${profile.name}`, await paints(b.context, server.url, profile.rate));
+    } finally {
+      await b.close();
+    }
+  }
 } finally {
-  await phone.close();
+  await server.close();
 }
 
 const browser = await launch();
 try {
-  const { edition, empty, ready } = await paints(browser.context);
-
   // Everything the page loads, gzipped.
   const page = await browser.context.newPage();
   const loaded = [];
@@ -116,12 +156,8 @@ try {
   }, 200);
   await page.close();
 
-  console.log(`web edition: ${webDir}`);
-  console.log(line("desktop window", { edition, empty }));
-  console.log(line("phone (390 x 844, touch)", onPhone));
-  console.log(`core loaded and Form_Load run, median: ${ms(median(ready))}`);
-  console.log(`Calculate click to its written result, median of 200: ${ms(median(clicks.written))} (to the next frame ${ms(median(clicks.framed))})`);
-  console.log(`everything the page loads: ${files.length} files, ${(raw / 1024).toFixed(1)} KiB, gzipped ${(gz / 1024).toFixed(1)} KiB (target 150 kB)`);
+  console.log(`Calculate click to its written result, median of 200: ${median(clicks.written).toFixed(1)} ms (to the next frame ${median(clicks.framed).toFixed(1)} ms)`);
+  console.log(`everything the page loads from file:: ${files.length} files, ${(raw / 1024).toFixed(1)} KiB, gzipped ${(gz / 1024).toFixed(1)} KiB (target 150 kB)`);
   for (const f of files) console.log(`  ${f}`);
 } finally {
   await browser.close();

@@ -1,45 +1,14 @@
-// The edition served over HTTP (a small static server on 127.0.0.1, started here): the manifest
+// The edition served over HTTP (a small static server on 127.0.0.1, serve.mjs): the manifest
 // that makes it installable, the service worker that keeps every file it loads, the edition
-// working after the server has gone, and a new build's worker replacing the old build's files.
+// working after the server has gone, a new build's worker replacing the old build's files, and
+// a second visit taking the module from the worker, compiled while it streams.
 import test from "node:test";
 import assert from "node:assert/strict";
-import { createServer } from "node:http";
-import { readFileSync, statSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import path from "node:path";
 import { args } from "./run.mjs";
 import { launch } from "./browser.mjs";
-
-const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".css": "text/css; charset=utf-8",
-  ".svg": "image/svg+xml",
-  ".png": "image/png",
-  ".webmanifest": "application/manifest+json",
-};
-
-// Serves the folder; `replace` may stand in for a file's text (a later build's sw.js).
-function serve(root) {
-  const replace = new Map();
-  const requested = [];
-  const server = createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://localhost").pathname).replace(/^\/+/, "") || "index.html";
-    requested.push(name);
-    const file = path.join(root, name);
-    if (!file.startsWith(root + path.sep) || (!replace.has(name) && !statSync(file, { throwIfNoEntry: false })?.isFile())) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": TYPES[path.extname(name)] || "application/octet-stream", "Cache-Control": "no-cache" });
-    res.end(replace.has(name) ? replace.get(name) : readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({
-    url: `http://127.0.0.1:${server.address().port}/`,
-    replace,
-    requested,
-    close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
-  })));
-}
+import { serve } from "./serve.mjs";
 
 function pngSize(file) {
   const bytes = readFileSync(file);
@@ -126,6 +95,69 @@ test("a new build's service worker replaces the old build's files", async () => 
     await page.waitForFunction((v) => caches.keys().then((k) => k.length === 1 && k[0] === `kestrix-${v}`),
                                next, { timeout: 20000, polling: 200 });
     assert.deepEqual(first, [`kestrix-${version}`]);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+test("served, a second visit compiles the module the worker keeps while it streams, and reads no module as text", async () => {
+  const server = await serve(path.resolve(args.web));
+  const browser = await launch();
+  try {
+    const first = await browser.context.newPage();
+    await first.goto(server.url);
+    await first.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    await first.waitForSelector("html[data-ready=true]", { timeout: 20000 });
+    const kept = await first.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      return (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1));
+    });
+    assert.ok(kept.includes("core.wasm"), "the worker keeps the module");
+    assert.ok(!kept.includes("core.wasm.js"), "the module as text is for file: addresses only");
+    await first.close();
+
+    server.requested.length = 0;
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    // Every way the page could compile or decode a module, counted.
+    await page.addInitScript(() => {
+      window.__calls = [];
+      for (const name of ["compile", "compileStreaming", "instantiate", "instantiateStreaming"]) {
+        const original = WebAssembly[name];
+        WebAssembly[name] = function (...values) {
+          window.__calls.push(`${name}(${values[0] instanceof WebAssembly.Module ? "compiled" : "bytes"})`);
+          return original.apply(this, values);
+        };
+      }
+      const atob = window.atob;
+      window.atob = (...values) => {
+        window.__calls.push("atob");
+        return atob(...values);
+      };
+    });
+    await page.goto(server.url);
+    await page.waitForSelector("html[data-ready=true]", { timeout: 20000 });
+    const seen = await page.evaluate(() => ({
+      calls: window.__calls,
+      text: "KESTRIX_WASM" in window,
+      modules: performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname.slice(1))
+        .filter((f) => f.startsWith("core.wasm")),
+      fromWorker: performance.getEntriesByType("resource").filter((e) => e.name.endsWith("/core.wasm"))
+        .every((e) => e.workerStart > 0),
+    }));
+    assert.deepEqual(seen.calls, ["compileStreaming(bytes)", "instantiate(compiled)"]);
+    assert.deepEqual(seen.modules, ["core.wasm"]);
+    assert.equal(seen.fromWorker, true);
+    assert.equal(seen.text, false);
+    assert.ok(!server.requested.includes("core.wasm"), "the module came from the worker's cache");
+    // And it answers.
+    await page.click("#tab5");
+    await page.fill("#TextDecEqu_input_in", "1");
+    await page.click("#CommandDecEqu_in");
+    assert.equal(await page.textContent("#LabDecEqu_output_mm"), "converts to 25.4 mm");
+    assert.deepEqual(errors, []);
   } finally {
     await browser.close();
     await server.close();

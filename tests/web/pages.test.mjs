@@ -83,13 +83,13 @@ test("start-up: Form_Load's selections, modes and design texts", async () => {
   await showTab(0);
 });
 
-test("the first paint needs index.html alone: the first page and its drawing are in it, the rest loads after it", async () => {
+test("the first paint needs index.html alone: the first page and its drawing are in it, the other pages load once it answers", async () => {
   const times = await page.evaluate(() => ({
     paint: performance.getEntriesByName("first-contentful-paint")[0].startTime,
     later: performance.getEntriesByName("kestrix-later")[0].startTime,
     ready: performance.getEntriesByName("kestrix-ready")[0].startTime,
   }));
-  assert.ok(times.paint <= times.later && times.later <= times.ready, JSON.stringify(times));
+  assert.ok(times.paint <= times.ready && times.ready <= times.later, JSON.stringify(times));
   // The first drawing is part of the document, named and described as a picture is.
   const drawing = await page.evaluate(() => {
     const d = document.getElementById("ImageScrewData_in");

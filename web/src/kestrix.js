@@ -2,8 +2,9 @@
 // desktop's own cores compiled to WebAssembly: the calculators, and the look-up core (Form_Load's
 // steps, the selection step, the socket drive switch, the blank fields' words, the size finder and
 // the copied size). The layout is
-// generated from the desktop program's .ui files; the data comes from data.js (KESTRIX_DATA,
-// KESTRIX_CONFIG).
+// generated from the desktop program's .ui files, the first page written with Form_Load's values
+// (KESTRIX_CONFIG and the first page's data in index.html); the other pages come in once the
+// first answers, with the rest of the data (data.js).
 "use strict";
 
 (function () {
@@ -57,24 +58,29 @@
   // Tabs: in rows (window.json's tabRows); the row with the selected tab stands next to the page.
 
   const tabs = Array.from(document.querySelectorAll("#SSTab1 .tab"));
-  const rows = Array.from(document.querySelectorAll("#SSTab1 .tabrow"));
-  const pages = CONFIG.pages.map((id) => $(id));
-  const ROW_HEIGHT = CONFIG.tabRows.rowHeight;
-  const PER_ROW = CONFIG.tabRows.tabsPerRow;
+  let pages = CONFIG.pages.map((id) => $(id));
+  // The other pages' markup comes with a script of its own (pages.js), read once the first page
+  // answers, or before if a tab asks for them.
+  let pagesRead = null;
+  const pagesBuilt = () => pages.every((p) => p);
+  function readPages() {
+    return (pagesRead ||= window.kestrixLoad(CONFIG.pagesScript).then(() => {
+      $("pages").insertAdjacentHTML("beforeend", window.KESTRIX_PAGES);
+      delete window.KESTRIX_PAGES;
+      pages = CONFIG.pages.map((id) => $(id));
+      performance.mark("kestrix-later");
+    }));
+  }
   let current = 0;
 
-  function placeRows() {
-    const active = Math.floor(current / PER_ROW);
-    let slot = 0;
-    rows.forEach((row, r) => {
-      if (r !== active) row.style.top = slot++ * ROW_HEIGHT + "px";
-    });
-    rows[active].style.top = slot * ROW_HEIGHT + "px";
-    rows.forEach((row, r) => row.classList.toggle("active", r === active));
-  }
+  const placeRows = () => window.kestrixLayout.placeRows(current);
 
   function selectTab(index, focusTab) {
     index = Math.max(0, Math.min(tabs.length - 1, index));
+    if (!pagesBuilt()) {
+      readPages().then(() => selectTab(index, focusTab));
+      return;
+    }
     if (index === current) {
       if (focusTab) tabs[index].focus();
       return;
@@ -91,16 +97,6 @@
     placeRows();
     if (focusTab || focusWasOnTab) tabs[current].focus();
     else if (focusWasOnPage) tabs[current].focus();
-  }
-
-  // Justified rows: each tab's share of the row follows its caption's width, as on the desktop.
-  function justifyRows() {
-    for (const row of rows) {
-      const own = Array.from(row.querySelectorAll(".tab"));
-      own.forEach((tab) => (tab.style.flex = "none"));
-      const widths = own.map((tab) => tab.getBoundingClientRect().width);
-      own.forEach((tab, i) => (tab.style.flex = `${widths[i]} 1 0px`));
-    }
   }
 
   tabs.forEach((tab, i) => {
@@ -136,9 +132,10 @@
   // ---------------------------------------------------------------------------------------
   // Data sources, bound fields, size lists, the grid.
 
-  const rowOf = {}; // current row of each data source, 1-based; 0: none
+  // Current row of each data source, 1-based (0: none): where Form_Load left them.
+  const rowOf = { ...CONFIG.rows };
   const boundFields = {};
-  document.querySelectorAll("input[data-source][data-field]").forEach((field) => {
+  const addFields = (root) => root.querySelectorAll("input[data-source][data-field]").forEach((field) => {
     (boundFields[field.dataset.source] ||= []).push(field);
   });
 
@@ -165,7 +162,11 @@
   function selectionStep(list) {
     const name = list.dataset.source;
     const source = DATA[name];
-    if (!source || !core) return;
+    if (!core) {
+      picked.add(list); // its step runs once the core is there
+      return;
+    }
+    if (!source) return;
     const step = core.selectionStep(source.table, list.selectedIndex, rowOf[name],
                                     source.rows.length);
     rowOf[name] = step.row;
@@ -173,8 +174,10 @@
     if (step.message) showMessage(step.message);
   }
 
-  document.querySelectorAll("select[data-source]").forEach((list) => {
-    list.selectedIndex = -1; // no list has a selection before Form_Load
+  const picked = new Set(); // lists picked before the core was there
+  const addLists = (root) => root.querySelectorAll("select[data-source]").forEach((list) => {
+    // A list that Form_Load leaves alone has no selection.
+    if (!list.querySelector("option[selected]")) list.selectedIndex = -1;
     list.addEventListener("change", () => selectionStep(list));
   });
 
@@ -239,7 +242,6 @@
       if (tr) mark(tr.sectionRowIndex);
     });
   }
-  document.querySelectorAll(".grid[data-source]").forEach(fillGrid);
 
   // ---------------------------------------------------------------------------------------
   // The size finder (Ctrl+F, or the Find size button) and the shown size copied as a table
@@ -275,7 +277,7 @@
   // Enter in the finder: the size lists in tab order as they are (each with its page's tab) and
   // the drill grid go to the core, whose writes make the selections and say where it was found.
   function findSize() {
-    if (!core) {
+    if (!core || !built) {
       finder.result.textContent = "The finder starts once the page has loaded; try again.";
       return;
     }
@@ -421,6 +423,7 @@
   // calculator's writes or message. Names the core does not know do nothing.
 
   let core = null;
+  let built = false; // every page built and wired, with its data
 
   // What the script hands the core: records, one a line, fields split by tabs, with "%", tab
   // and line feed inside a field written as %XX.
@@ -468,7 +471,7 @@
     return boxes;
   }
 
-  document.querySelectorAll(".page button").forEach((button) => {
+  const addButtons = (root) => root.querySelectorAll(".page button").forEach((button) => {
     button.addEventListener("click", () => {
       if (!core) return;
       const page = button.closest(".page");
@@ -478,8 +481,17 @@
       else if (answer.writes) applyWrites(answer.writes);
     });
   });
-  document.querySelectorAll(".page input[type=radio]").forEach((option) =>
+  const addOptions = (root) => root.querySelectorAll(".page input[type=radio]").forEach((option) =>
     option.addEventListener("change", () => option.checked && core && optionWrites(option.id)));
+
+  // A page's controls, once it is built (and for the grid, once its data is there).
+  function wire(root) {
+    addFields(root);
+    addLists(root);
+    root.querySelectorAll(".grid[data-source]").forEach(fillGrid);
+    addButtons(root);
+    addOptions(root);
+  }
 
   // ---------------------------------------------------------------------------------------
   // The strip at the top: the web link and EXIT.
@@ -504,31 +516,8 @@
   });
 
   // ---------------------------------------------------------------------------------------
-  // Narrow windows: the whole window scales down, and a line says a wide window works best.
-
-  const windowEl = $("FormMainTolvane_Kestrix");
-  const narrow = $("narrow");
-  function fit() {
-    const margin = 16;
-    const w = windowEl.offsetWidth + margin;
-    const tooNarrow = window.innerWidth < w;
-    // The line at the bottom takes its own room.
-    const h = windowEl.offsetHeight + margin + (tooNarrow ? 18 : 0);
-    const scale = Math.min(1, window.innerWidth / w, window.innerHeight / h);
-    windowEl.style.transform = scale < 1 ? `scale(${scale})` : "";
-    document.body.classList.toggle("scaled", scale < 1);
-    narrow.hidden = !tooNarrow;
-  }
-  window.addEventListener("resize", fit);
-
-  // ---------------------------------------------------------------------------------------
-  // Start-up: the layout at once; the data sources and Form_Load's steps (the core's) once the
-  // core is there.
-
-  justifyRows();
-  placeRows();
-  fit();
-  if (document.fonts && document.fonts.ready) document.fonts.ready.then(justifyRows);
+  // Start-up: the layout is index.html's own (layout.js); the first page's list and every
+  // Calculate once the core is there.
 
   // What the pages need of the browser; one without it is told so rather than left with a
   // broken page.
@@ -545,23 +534,11 @@
     }
   }).map(([name]) => name);
 
-  // The core (its WebAssembly inside core.js) is loaded after the first frame, so the page
-  // shows at once; the data sources and Form_Load's steps wait for it.
-  const coreLoaded = new Promise((resolve, reject) => {
-    if (lacks.length > 0) {
-      const list = lacks.length > 1 ? `${lacks.slice(0, -1).join(", ")} and ${lacks[lacks.length - 1]}` : lacks[0];
-      reject(new Error(`it lacks ${list}. Chrome or Edge 105, Firefox 121 or Safari 16 and later have them`));
-      return;
-    }
-    const load = () => {
-      const script = document.createElement("script");
-      script.src = "core.js";
-      script.onload = () => KestrixCore().then(resolve, reject);
-      script.onerror = () => reject(new Error("core.js could not be loaded"));
-      document.head.appendChild(script);
-    };
-    requestAnimationFrame(() => setTimeout(load, 0));
-  });
+  // The core, whose loading began once the first frame was shown (index.html's start.js).
+  const coreLoaded = lacks.length > 0
+    ? Promise.reject(new Error(`it lacks ${lacks.length > 1 ? `${lacks.slice(0, -1).join(", ")} and ${lacks[lacks.length - 1]}` : lacks[0]}. ` +
+                               "Chrome or Edge 105, Firefox 121 or Safari 16 and later have them"))
+    : window.kestrixCore();
   const ready = coreLoaded.then((module) => {
     // Every answer is a string the core made for this call, freed once read.
     const text = (name, types) => {
@@ -598,18 +575,27 @@
       printedControls: json("kx_printed_controls", [])(),
       numberAround: json("kx_number_around", ["string", "number", "number"]),
     };
-    // A data source stands on its first row until a step moves it.
-    for (const name of Object.keys(DATA)) {
-      rowOf[name] = DATA[name].rows.length > 0 ? 1 : 0;
-      showRow(name);
-    }
-    applyWrites(core.start().writes);
-    document.documentElement.dataset.ready = "true";
+    // The pages already show what Form_Load gave them (written at build time by the same core):
+    // the first page answers from now on, and a size picked before now is shown.
+    picked.forEach(selectionStep);
+    picked.clear();
     performance.mark("kestrix-ready");
+    return true;
   }, (error) => {
     const why = String(error && error.message ? error.message : error).replace(/\.$/, "");
     showMessage(`The pages cannot run in this browser: ${why}.`);
+    return false;
   });
+  // Then the other pages with their data, and the scripts that work on every page.
+  wire(pages[0]);
+  ready.then((ok) => ok && Promise.all([window.kestrixLoad(CONFIG.data), readPages()]).then(() => {
+    pages.slice(1).forEach(wire);
+    built = true;
+    return Promise.all(CONFIG.later.map(window.kestrixLoad));
+  }).then(() => {
+    document.documentElement.dataset.ready = "true";
+    performance.mark("kestrix-complete");
+  }));
 
   // For the tests: the core's answer for given box texts, without the page's boxes.
   window.kestrix = { ready, calculate: (button, option, boxes) => calculate(button, option, boxes),
