@@ -472,15 +472,19 @@ def finder_html(source, button):
         if c["class"] == "QLabel" and cp.get("buddy"):
             lines.append(f'<label for="{esc(cp["buddy"])}" id="{name}">{esc(cp["text"])}</label>')
         elif c["class"] == "QLineEdit":
+            # A phone's keyboard labels its Enter key "Search", as the touch hint says.
             lines.append(f'<input type="text" id="{name}" class="kx edit" aria-label="{esc(cp["accessibleName"])}"'
-                         f' autocomplete="off"\n spellcheck="false" placeholder="{esc(cp["placeholderText"])}">')
+                         f' autocomplete="off"\n spellcheck="false" enterkeyhint="search"'
+                         f' placeholder="{esc(cp["placeholderText"])}">')
         elif c["class"] == "QPushButton":
             lines.append(f'<button type="button" id="{name}" class="kx button"'
                          f' aria-label="{esc(cp["accessibleName"])}">{esc(cp["text"])}</button>')
         elif c["class"] == "QLabel" and name not in buddies:
             # The label that names no box says what the finder found.
-            lines.append(f'<div id="{name}" role="status" aria-label="{esc(cp["accessibleName"])}">'
-                         f'{esc(cp["text"])}</div>')
+            # Its words on a touch screen, where there is no Escape key (kxTouchText).
+            touch = f' data-touch-text="{esc(cp["kxTouchText"])}"' if cp.get("kxTouchText") else ""
+            lines.append(f'<div id="{name}" role="status" tabindex="-1" aria-label="{esc(cp["accessibleName"])}"'
+                         f'{touch}>{esc(cp["text"])}</div>')
         else:
             raise Failure(f"sizefinder.ui: no HTML for {c['class']} {name}")
     return "\n".join(lines) + "\n</div>"

@@ -80,6 +80,40 @@
   });
 
   // ---------------------------------------------------------------------------------------
+  // The size finder on a touch screen: its hint without the Escape key a touch screen lacks;
+  // after a find it folds to its words at the foot of the screen, the keyboard put away, and
+  // the list (or the drill grid) that took the size comes on show under the tab strip. A tap
+  // on the folded words opens it again.
+
+  const finder = $("FrameFindSize");
+  const finderResult = $("LabFindResult");
+  const coarse = window.matchMedia("(pointer: coarse)");
+  if (finderResult && finderResult.dataset.touchText && coarse.matches) {
+    finderResult.textContent = finderResult.dataset.touchText;
+  }
+  if (finder) {
+    finder.addEventListener("kx-found", (e) => {
+      if (!touch.matches) return;
+      finder.classList.add("folded");
+      finderResult.focus();
+      // After the tab strip's own scrolling to the new page's top.
+      setTimeout(() => {
+        const page = document.querySelector(".page:not([hidden])");
+        const found = e.detail.map((id) => $(id))
+          .find((el) => el && page && page.contains(el) && el.getClientRects().length > 0);
+        if (!found) return;
+        const top = found.getBoundingClientRect().top - (strip ? strip.getBoundingClientRect().bottom : 0) - 8;
+        window.scrollTo(0, window.scrollY + top);
+      }, 0);
+    });
+    finder.addEventListener("click", (e) => {
+      if (!finder.classList.contains("folded") || e.target.closest("button")) return;
+      finder.classList.remove("folded");
+      $("TextFindSize").focus();
+    });
+  }
+
+  // ---------------------------------------------------------------------------------------
   // Offline: served over HTTP(S) the service worker keeps every file of this build; from a
   // file: address there is nothing to keep (and no service worker).
 
