@@ -8,7 +8,7 @@ of assets/; the calculators and the look-up core are compiled to WebAssembly (gi
 The tabs, the .ui files of each page, the data sources' tables and the message-box title come
 from window.json, the window's one description. Python 3 standard library only.
 
-    generate.py --source DIR --core core.js --out DIR [--link URL]
+    generate.py --source DIR --core core.js --out DIR [--link URL] [--product-page FILE]
 """
 
 import argparse
@@ -28,7 +28,7 @@ DEFAULT_FONT = "11"  # pixels: 8.25 pt, the window's default font
 # Written into index.html, so that no file read holds back the first frame.
 STYLES = ["kestrix.css", "touch.css"]
 # Loaded in this order once the first frame is shown.
-SCRIPTS = ["data.js", "kestrix.js", "everyday.js", "touch.js", "print.js"]
+SCRIPTS = ["data.js", "kestrix.js", "everyday.js", "touch.js", "print.js", "remember.js"]
 
 
 class Failure(Exception):
@@ -560,8 +560,10 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--database", required=True,
                     help="the reference database built from data/ (Tolvane-Kestrix.mdb)")
-    ap.add_argument("--link", default="../tolvane-kestrix.html",
+    ap.add_argument("--link", default="tolvane-kestrix.html",
                     help="address that 'Tolvane on the Web' opens")
+    ap.add_argument("--product-page",
+                    help="the product page, copied into the folder as tolvane-kestrix.html")
     args = ap.parse_args()
     source, out = args.source, args.out
     try:
@@ -588,6 +590,8 @@ def main():
     for f in SCRIPTS[1:] + ["print.css"]:
         shutil.copyfile(os.path.join(web, f), os.path.join(out, f))
     shutil.copyfile(args.core, os.path.join(out, "core.js"))
+    if args.product_page:
+        shutil.copyfile(args.product_page, os.path.join(out, "tolvane-kestrix.html"))
     # Data as a script, not JSON: a page opened from a file: address may not fetch.
     with open(os.path.join(out, "data.js"), "w", encoding="utf-8") as f:
         f.write("// Generated from the reference database built from data/*.csv and data/SOURCES.md.\n")

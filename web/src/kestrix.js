@@ -586,6 +586,8 @@
     };
     requestAnimationFrame(() => setTimeout(load, 0));
   });
+  // What later scripts do once Form_Load's steps have run, before the page says it is ready.
+  const afterStart = [];
   const ready = coreLoaded.then((module) => {
     // Every answer is a string the core made for this call, freed once read.
     const text = (name, types) => {
@@ -626,6 +628,7 @@
       showRow(name);
     }
     applyWrites(core.start().writes);
+    for (const step of afterStart) step();
     document.documentElement.dataset.ready = "true";
     performance.mark("kestrix-ready");
   }, (error) => {
@@ -635,5 +638,5 @@
 
   // For the tests: the core's answer for given box texts, without the page's boxes.
   window.kestrix = { ready, calculate: (button, option, boxes) => calculate(button, option, boxes),
-                     lookup: () => core, records, showMessage, sizeTable };
+                     lookup: () => core, records, showMessage, sizeTable, afterStart };
 })();
