@@ -68,16 +68,27 @@
     }).observe(tab, { attributes: true, attributeFilter: ["aria-selected"] });
   });
 
-  // After Calculate the results stand on the drawing: bring it into view if it is above.
+  // After Calculate (or once its input-error box is closed) the results stand on the drawing:
+  // its top just under the strip when it is above it or its foot below the screen, so that
+  // the results and the boxes they came from are on show together.
+  let pressed = null;
+  function revealDrawing() {
+    const button = pressed;
+    if (!button || !touch.matches || !$("dialog").hidden) return;
+    pressed = null;
+    const figure = button.closest(".page").querySelector("[data-t=fig]");
+    if (!figure) return;
+    const under = strip ? strip.getBoundingClientRect().bottom : 0;
+    const r = figure.getBoundingClientRect();
+    if (r.top < under || r.bottom > window.innerHeight) window.scrollTo(0, window.scrollY + r.top - under - 4);
+  }
   document.querySelectorAll(".page .button").forEach((button) => {
-    button.addEventListener("click", () => setTimeout(() => {
-      if (!touch.matches || !$("dialog").hidden) return;
-      const figure = button.closest(".page").querySelector("[data-t=fig]");
-      if (!figure) return;
-      const top = figure.getBoundingClientRect().top - (strip ? strip.offsetHeight : 0);
-      if (top < 0) window.scrollTo(0, window.scrollY + top - 4);
-    }, 0));
+    button.addEventListener("click", () => {
+      pressed = button;
+      setTimeout(revealDrawing, 0);
+    });
   });
+  new MutationObserver(revealDrawing).observe($("dialog"), { attributes: true, attributeFilter: ["hidden"] });
 
   // ---------------------------------------------------------------------------------------
   // The size finder on a touch screen: its hint without the Escape key a touch screen lacks;
