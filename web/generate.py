@@ -8,7 +8,7 @@ of assets/; the calculators and the look-up core are compiled to WebAssembly (gi
 The tabs, the .ui files of each page, the data sources' tables and the message-box title come
 from window.json, the window's one description. Python 3 standard library only.
 
-    generate.py --source DIR --core core.js --out DIR [--link URL]
+    generate.py --source DIR --core core.js --out DIR [--link URL] [--product-page FILE]
 """
 
 import argparse
@@ -39,7 +39,7 @@ MODULE = "core.wasm"
 MODULE_SCRIPT = "core.wasm.js"
 DATA_SCRIPT = "data.js"
 PAGES_SCRIPT = "pages.js"
-LATER_SCRIPTS = ["everyday.js", "touch.js", "print.js"]
+LATER_SCRIPTS = ["everyday.js", "touch.js", "print.js", "remember.js"]
 
 
 class Failure(Exception):
@@ -588,15 +588,19 @@ def finder_html(source, button):
         if c["class"] == "QLabel" and cp.get("buddy"):
             lines.append(f'<label for="{esc(cp["buddy"])}" id="{name}">{esc(cp["text"])}</label>')
         elif c["class"] == "QLineEdit":
+            # A phone's keyboard labels its Enter key "Search", as the touch hint says.
             lines.append(f'<input type="text" id="{name}" class="kx edit" aria-label="{esc(cp["accessibleName"])}"'
-                         f' autocomplete="off"\n spellcheck="false" placeholder="{esc(cp["placeholderText"])}">')
+                         f' autocomplete="off"\n spellcheck="false" enterkeyhint="search"'
+                         f' placeholder="{esc(cp["placeholderText"])}">')
         elif c["class"] == "QPushButton":
             lines.append(f'<button type="button" id="{name}" class="kx button"'
                          f' aria-label="{esc(cp["accessibleName"])}">{esc(cp["text"])}</button>')
         elif c["class"] == "QLabel" and name not in buddies:
             # The label that names no box says what the finder found.
-            lines.append(f'<div id="{name}" role="status" aria-label="{esc(cp["accessibleName"])}">'
-                         f'{esc(cp["text"])}</div>')
+            # Its words on a touch screen, where there is no Escape key (kxTouchText).
+            touch = f' data-touch-text="{esc(cp["kxTouchText"])}"' if cp.get("kxTouchText") else ""
+            lines.append(f'<div id="{name}" role="status" tabindex="-1" aria-label="{esc(cp["accessibleName"])}"'
+                         f'{touch}>{esc(cp["text"])}</div>')
         elif c["class"] == "QPlainTextEdit" and cp.get("readOnly"):
             # The thread card: read-only text to select, at the .ui file's height (a phone lets
             # it grow), shown once a find has a card.
@@ -700,8 +704,10 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--database", required=True,
                     help="the reference database built from data/ (Tolvane-Kestrix.mdb)")
-    ap.add_argument("--link", default="../tolvane-kestrix.html",
-                    help="the address the web link opens")
+    ap.add_argument("--link", default="tolvane-kestrix.html",
+                    help="address that 'Tolvane on the Web' opens")
+    ap.add_argument("--product-page",
+                    help="the product page, copied into the folder as tolvane-kestrix.html")
     args = ap.parse_args()
     source, out = args.source, args.out
     try:
@@ -744,6 +750,8 @@ def main():
     # For a file: address, which may not fetch the module: the same bytes as a script.
     with open(os.path.join(out, MODULE_SCRIPT), "w", encoding="utf-8") as f:
         f.write(f'window.KESTRIX_WASM = "{byte_string(module)}";\n')
+    if args.product_page:
+        shutil.copyfile(args.product_page, os.path.join(out, "tolvane-kestrix.html"))
     # Data as a script, not JSON: a page opened from a file: address may not fetch.
     with open(os.path.join(out, DATA_SCRIPT), "w", encoding="utf-8") as f:
         f.write("// Generated from the reference database built from data/*.csv and data/SOURCES.md;\n"

@@ -29,6 +29,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 using tk::app::FormMainTolvane_Kestrix;
 
@@ -243,6 +244,34 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C,
                         Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Drill Size\t")));
+    }
+
+    // The drill found stands inside the grid's box once its page is shown, from every page and
+    // after earlier finds that moved the grid while it was hidden.
+    void showsTheFoundDrillInsideTheGrid() {
+        window_->ensurePages();
+        const std::vector<std::vector<QString>> sequences = {
+            {QStringLiteral("13/64")},
+            {QStringLiteral("F")},
+            {QStringLiteral("M6"), QStringLiteral("13/64")},
+            {QStringLiteral("13/64"), QStringLiteral("M6"), QStringLiteral("#80")},
+            {QStringLiteral("Z")},
+        };
+        for (int page = 0; page < window_->tabs()->count(); ++page) {
+            for (const auto& texts : sequences) {
+                window_->tabs()->setCurrentIndex(page);
+                for (const QString& text : texts)
+                    find(text);
+                QApplication::processEvents();
+                const QByteArray where =
+                    "from page " + QByteArray::number(page) + ", " + texts.back().toUtf8();
+                QVERIFY2(currentPage() == QStringLiteral("Decimal Equivalents"), where);
+                QVERIFY2(gridDrill() == texts.back(), where);
+                const QRect row = grid()->visualRect(grid()->currentIndex());
+                QVERIFY2(grid()->viewport()->rect().contains(row), where);
+                QTest::keyClick(box(), Qt::Key_Escape);
+            }
+        }
     }
 
     // The drive on show lacks the size: the first drive that holds it is chosen through its

@@ -91,6 +91,18 @@ export async function openEdition(context, webDir, options = {}) {
   }
   await page.goto(indexUrl(webDir));
   await page.waitForSelector("html[data-ready=true]", { timeout: 20000 });
+  // As a first visit, unless `keep` asks for what an earlier page of the browser kept (the
+  // page, the sizes, the boxes); a page closed forgets what it kept.
+  if (!options.keep && (await page.evaluate(() => document.documentElement.dataset.kept === "true"))) {
+    await page.evaluate(() => window.kestrix.forget());
+    await page.goto(indexUrl(webDir));
+    await page.waitForSelector("html[data-ready=true]", { timeout: 20000 });
+  }
+  const close = page.close.bind(page);
+  page.close = async (...rest) => {
+    await page.evaluate(() => window.kestrix && window.kestrix.forget && window.kestrix.forget()).catch(() => {});
+    return close(...rest);
+  };
   if (page.engineProblems) page.engineProblems(problems);
   return { page, errors, problems };
 }

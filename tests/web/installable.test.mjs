@@ -57,6 +57,26 @@ test("served over HTTP: installable, and working offline after the first visit",
       .map((e) => new URL(e.name)).filter((u) => u.origin === location.origin)
       .map((u) => u.pathname.slice(1)).filter((f) => f !== "sw.js"));
     for (const file of ["index.html", ...loaded]) assert.ok(kept.files.includes(file), `${file} kept`);
+    // Every link of the edition is served from the folder and kept: the product page.
+    const links = await page.evaluate(() => [document.getElementById("Command1").dataset.link,
+      ...Array.from(document.querySelectorAll("a[href]"), (a) => a.getAttribute("href"))]);
+    const productPage = async () => {
+      const [popup] = await Promise.all([page.context().waitForEvent("page"), page.click("#Command1")]);
+      const response = await popup.waitForLoadState("load").then(() => popup.evaluate(() => ({
+        url: location.href, title: document.title,
+        edition: document.querySelector("a[href='index.html']") !== null })));
+      await popup.close();
+      return response;
+    };
+    for (const link of links) {
+      const url = new URL(link, server.url);
+      assert.ok(url.href.startsWith(server.url), `${link} inside the served folder`);
+      assert.ok(kept.files.includes(url.pathname.slice(1)), `${link} kept`);
+    }
+    const online = await productPage();
+    assert.equal(online.url, new URL("tolvane-kestrix.html", server.url).href);
+    assert.match(online.title, /^Tolvane Kestrix/);
+    assert.equal(online.edition, true, "the product page links back to the edition");
 
     // The server gone and the network off: the edition still opens and calculates.
     await server.close();
@@ -71,6 +91,8 @@ test("served over HTTP: installable, and working offline after the first visit",
     await page.click("#tab1");
     assert.notEqual(await page.inputValue("#txtPanHmm"), "");
     assert.equal(await page.isVisible("#ImageScrwData_mm"), true);
+    const offline = await productPage();
+    assert.match(offline.title, /^Tolvane Kestrix/, "the product page offline");
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

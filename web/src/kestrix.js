@@ -206,6 +206,20 @@
     });
     body.appendChild(frag);
     let at = 0;
+    // A row's place in the grid's scrolled content, and the part of it on show: below the
+    // column names where they stay on top (touch screens).
+    const span = (row) => {
+      const top = row.getBoundingClientRect().top - grid.getBoundingClientRect().top - grid.clientTop + grid.scrollTop;
+      return { top, bottom: top + row.offsetHeight };
+    };
+    const head = () => {
+      const names = grid.querySelector(".ghead");
+      return names && getComputedStyle(names).position === "sticky" ? names.offsetHeight : 0;
+    };
+    // A row to bring on show once the grid is laid out (its page may be hidden), and where it
+    // stood when it was last on show.
+    let reveal = false;
+    let keptTop = 0;
     const mark = (r) => {
       const rowsEl = body.rows;
       if (!rowsEl.length) return;
@@ -215,19 +229,38 @@
       rowsEl[at].classList.add("current");
       rowsEl[at].setAttribute("aria-selected", "true");
       grid.setAttribute("aria-activedescendant", rowsEl[at].id);
-      const top = rowsEl[at].offsetTop;
-      const bottom = top + rowsEl[at].offsetHeight;
-      if (top < grid.scrollTop) grid.scrollTop = top;
+      if (grid.clientHeight === 0) return;
+      const { top, bottom } = span(rowsEl[at]);
+      if (top < grid.scrollTop + head()) grid.scrollTop = top - head();
       else if (bottom > grid.scrollTop + grid.clientHeight) grid.scrollTop = bottom - grid.clientHeight;
+      keptTop = grid.scrollTop;
+    };
+    const centre = () => {
+      const row = body.rows[at];
+      if (!row) return;
+      const { top } = span(row);
+      const room = grid.clientHeight - head();
+      grid.scrollTop = Math.max(0, top - head() - (room - row.offsetHeight) / 2);
+      keptTop = grid.scrollTop;
     };
     mark(0);
     // For the size finder and the copied size: the current row, and a row to show.
     grid.kxCurrent = () => at;
     grid.kxShow = (r) => {
       mark(r);
-      const row = body.rows[at];
-      if (row) grid.scrollTop = Math.max(0, row.offsetTop - (grid.clientHeight - row.offsetHeight) / 2);
+      reveal = grid.clientHeight === 0;
+      if (!reveal) centre();
     };
+    grid.addEventListener("scroll", () => {
+      if (grid.clientHeight > 0) keptTop = grid.scrollTop;
+    });
+    // Shown again (its page selected): the row the finder chose, or where it was left.
+    new ResizeObserver(() => {
+      if (grid.clientHeight === 0) return;
+      if (reveal) centre();
+      else grid.scrollTop = keptTop;
+      reveal = false;
+    }).observe(grid);
     grid.addEventListener("keydown", (e) => {
       const page = Math.max(1, Math.floor(grid.clientHeight / 18) - 1);
       const moves = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page };
@@ -261,6 +294,7 @@
     if (!dialog.backdrop.hidden) return;
     if (finder.frame.hidden) finder.returnTo = document.activeElement;
     finder.frame.hidden = false;
+    finder.frame.classList.remove("folded"); // touch.js folds it after a find
     finder.box.focus();
     finder.box.select();
   }
@@ -300,6 +334,9 @@
     if (answer.writes) applyWrites(answer.writes);
     finder.box.focus();
     finder.box.select();
+    // What was chosen, for the touch layout to bring on show.
+    const chosen = (answer.writes || []).filter((w) => w.property === "selection").map((w) => w.control);
+    finder.frame.dispatchEvent(new CustomEvent("kx-found", { detail: chosen }));
   }
 
   finder.box.addEventListener("keydown", (e) => {

@@ -68,16 +68,61 @@
     }).observe(tab, { attributes: true, attributeFilter: ["aria-selected"] });
   });
 
-  // After Calculate the results stand on the drawing: bring it into view if it is above.
+  // After Calculate (or once its input-error box is closed) the results stand on the drawing:
+  // its top just under the strip when it is above it or its foot below the screen, so that
+  // the results and the boxes they came from are on show together.
+  let pressed = null;
+  function revealDrawing() {
+    const button = pressed;
+    if (!button || !touch.matches || !$("dialog").hidden) return;
+    pressed = null;
+    const figure = button.closest(".page").querySelector("[data-t=fig]");
+    if (!figure) return;
+    const under = strip ? strip.getBoundingClientRect().bottom : 0;
+    const r = figure.getBoundingClientRect();
+    if (r.top < under || r.bottom > window.innerHeight) window.scrollTo(0, window.scrollY + r.top - under - 4);
+  }
   document.querySelectorAll(".page .button").forEach((button) => {
-    button.addEventListener("click", () => setTimeout(() => {
-      if (!touch.matches || !$("dialog").hidden) return;
-      const figure = button.closest(".page").querySelector("[data-t=fig]");
-      if (!figure) return;
-      const top = figure.getBoundingClientRect().top - (strip ? strip.offsetHeight : 0);
-      if (top < 0) window.scrollTo(0, window.scrollY + top - 4);
-    }, 0));
+    button.addEventListener("click", () => {
+      pressed = button;
+      setTimeout(revealDrawing, 0);
+    });
   });
+  new MutationObserver(revealDrawing).observe($("dialog"), { attributes: true, attributeFilter: ["hidden"] });
+
+  // ---------------------------------------------------------------------------------------
+  // The size finder on a touch screen: its hint without the Escape key a touch screen lacks;
+  // after a find it folds to its words at the foot of the screen, the keyboard put away, and
+  // the list (or the drill grid) that took the size comes on show under the tab strip. A tap
+  // on the folded words opens it again.
+
+  const finder = $("FrameFindSize");
+  const finderResult = $("LabFindResult");
+  const coarse = window.matchMedia("(pointer: coarse)");
+  if (finderResult && finderResult.dataset.touchText && coarse.matches) {
+    finderResult.textContent = finderResult.dataset.touchText;
+  }
+  if (finder) {
+    finder.addEventListener("kx-found", (e) => {
+      if (!touch.matches) return;
+      finder.classList.add("folded");
+      finderResult.focus();
+      // After the tab strip's own scrolling to the new page's top.
+      setTimeout(() => {
+        const page = document.querySelector(".page:not([hidden])");
+        const found = e.detail.map((id) => $(id))
+          .find((el) => el && page && page.contains(el) && el.getClientRects().length > 0);
+        if (!found) return;
+        const top = found.getBoundingClientRect().top - (strip ? strip.getBoundingClientRect().bottom : 0) - 8;
+        window.scrollTo(0, window.scrollY + top);
+      }, 0);
+    });
+    finder.addEventListener("click", (e) => {
+      if (!finder.classList.contains("folded") || e.target.closest("button")) return;
+      finder.classList.remove("folded");
+      $("TextFindSize").focus();
+    });
+  }
 
   // ---------------------------------------------------------------------------------------
   // Offline: served over HTTP(S) the service worker keeps every file of this build; from a
