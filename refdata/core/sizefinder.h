@@ -4,6 +4,8 @@
 // desktop and the browser edition run it. The lists' items, the drill table and the page
 // captions are data the caller hands in, as the window or the generated page holds them.
 
+#include "refdata/core/copytable.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,9 +121,13 @@ struct ShownSize {
     std::vector<ShownValue> values;
 };
 
-// The size as a small table, one line each: a heading line (heading, size), then per dimension
-// its name, the value, its unit and its source, separated by tabs, so that it pastes as rows
-// into a spreadsheet. A blank value's source column gives the reason it is blank.
+// The sizes as a small table's rows: a heading row (heading, size), then per dimension its name,
+// the value, its unit and its source, so that it pastes as rows into a spreadsheet. A blank
+// value's source column gives the reason it is blank. The size and the name are text, the
+// value a number where it is one.
+std::vector<CopyRow> sizeRows(const std::vector<ShownSize>& sizes);
+
+// sizeRows as copied text, one line a row, the cells split by tabs.
 std::string sizeTable(const std::vector<ShownSize>& sizes);
 
 } // namespace tk::refdata
