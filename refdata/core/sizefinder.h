@@ -112,7 +112,7 @@ inline constexpr std::string_view kDrillCaptions[] = {"LabDecEqu_drillsize", "La
 struct ShownValue {
     std::string name;        // the dimension as the page names it
     std::string value;       // as the field shows it; empty for a blank field
-    std::string provenance;  // the column's provenance, ending in "; inch", "; mm" or "; no unit"
+    std::string provenance;  // the column's provenance, ending in its unit ("; inch", "; no unit")
     std::string blankReason; // why a blank field is blank
 };
 struct ShownSize {
