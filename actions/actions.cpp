@@ -4,14 +4,17 @@
 #include "calc/core/converters.h"
 #include "calc/core/triangle.h"
 #include "calc/names/converternames.h"
+#include "calc/names/printnames.h"
 #include "calc/names/trianglenames.h"
 #include "calc/names/trignames.h"
 #include "refdata/core/selection.h"
+#include "refdata/core/copytable.h"
 #include "refdata/core/socketdrives.h"
 #include "refdata/core/startup.h"
 #include "refdata/core/threads.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace tk::actions {
@@ -55,6 +58,81 @@ template <typename Field> calc::ReadText<Field> reader(const ReadBox& read) {
 
 Answer driveWrites(int drive) {
     return {refdata::driveSwitch(drive), {}};
+}
+
+// A result caption's name and number: "a = 3.0000" is a, 3.0000; "Angle A = 36.87 deg" is
+// Angle A, 36.87; "converts to 25.4 mm" names no quantity, only its number.
+struct Reading {
+    std::string name;
+    std::string value;
+};
+Reading readResult(std::string_view caption) {
+    Reading out;
+    std::string_view rest = caption;
+    if (const std::size_t equals = caption.find('='); equals != std::string_view::npos) {
+        out.name = std::string(caption.substr(0, equals));
+        rest = caption.substr(equals + 1);
+    }
+    std::size_t at = 0;
+    while (at < rest.size()) {
+        const std::size_t from = rest.find_first_not_of(' ', at);
+        if (from == std::string_view::npos)
+            break;
+        const std::size_t to = std::min(rest.find(' ', from), rest.size());
+        const std::string_view token = rest.substr(from, to - from);
+        if (!refdata::copyNumber(token).empty()) {
+            out.value = std::string(token);
+            break;
+        }
+        at = to;
+    }
+    while (!out.name.empty() && out.name.back() == ' ')
+        out.name.pop_back();
+    return out;
+}
+
+// A calculator on show: a heading row with its chosen option, its inputs, then its results,
+// each with its unit. Nothing when none of its controls is on show.
+template <std::size_t N, std::size_t M>
+bool addCalculation(std::vector<refdata::CopyRow>& rows, const ReadControl& control,
+                    const std::array<calc::PrintedControl, N>& printed,
+                    const std::array<std::string_view, M>& options) {
+    using Kind = refdata::CopyCell::Kind;
+    std::vector<refdata::CopyRow> inputs;
+    std::vector<refdata::CopyRow> results;
+    for (const calc::PrintedControl& c : printed) {
+        const ShownControl shown = control(c.value);
+        if (!shown.shown)
+            continue;
+        const std::string caption = c.caption.empty() ? std::string() : control(c.caption).text;
+        if (!c.result) {
+            inputs.push_back({{caption.empty() ? shown.name : caption, Kind::Text},
+                              {shown.text, Kind::Value},
+                              {std::string(c.unit), Kind::Text}});
+            continue;
+        }
+        const Reading reading = readResult(shown.text);
+        const std::string name = !caption.empty()  ? caption
+                                 : !c.name.empty() ? std::string(c.name)
+                                                   : reading.name;
+        results.push_back(
+            {{name, Kind::Text}, {reading.value, Kind::Value}, {std::string(c.unit), Kind::Text}});
+    }
+    if (inputs.empty() && results.empty())
+        return false;
+    refdata::CopyRow heading{{"Inputs", Kind::Text}};
+    for (const std::string_view option : options) {
+        const ShownControl o = control(option);
+        if (o.shown && o.chosen)
+            heading.push_back({o.text, Kind::Text});
+    }
+    rows.push_back(std::move(heading));
+    rows.insert(rows.end(), inputs.begin(), inputs.end());
+    if (!results.empty()) {
+        rows.push_back({{"Results", Kind::Text}});
+        rows.insert(rows.end(), results.begin(), results.end());
+    }
+    return true;
 }
 
 } // namespace
@@ -169,9 +247,18 @@ Answer findSize(std::string_view text, const FinderView& view) {
     return answer;
 }
 
-std::string threadCardTable(std::string_view text) {
+Copy copyThreadCard(std::string_view text) {
     const refdata::ThreadAnswer thread = refdata::findThread(text);
-    return thread.card ? refdata::cardTable(*thread.card) : std::string();
+    if (!thread.card)
+        return {};
+    std::vector<refdata::CopyRow> rows;
+    for (const refdata::CardLine& line : thread.card->lines)
+        rows.push_back({{line.name},
+                        {line.value, refdata::CopyCell::Kind::Value},
+                        {line.unit},
+                        {line.source}});
+    return {refdata::cardTable(*thread.card), refdata::copyHtml(rows),
+            refdata::copyNote({thread.card->thread})};
 }
 
 SizePick pickSize(std::string_view table, int listIndex, int currentRow, int rowCount,
@@ -190,6 +277,26 @@ SizePick pickSize(std::string_view table, int listIndex, int currentRow, int row
         pick.problem = std::move(problem);
     }
     return pick;
+}
+
+Copy copyShown(const CopyView& view) {
+    std::vector<refdata::CopyRow> rows = refdata::sizeRows(view.sizes);
+    std::vector<std::string> what;
+    for (const refdata::ShownSize& s : view.sizes)
+        what.push_back(s.size.empty() ? s.heading : s.size);
+    if (view.control) {
+        constexpr std::array<std::string_view, 0> none{};
+        const bool triangle =
+            addCalculation(rows, view.control, calc::kTrianglePrinted, calc::kTriangleOptions);
+        const bool trig =
+            addCalculation(rows, view.control, calc::kTrigPrinted, calc::kRatioOptions);
+        const bool converters = addCalculation(rows, view.control, calc::kConverterPrinted, none);
+        if (triangle || trig || converters)
+            what.emplace_back(refdata::kCopiedCalculation);
+    }
+    if (rows.empty())
+        return {};
+    return {refdata::copyText(rows), refdata::copyHtml(rows), refdata::copyNote(what)};
 }
 
 } // namespace tk::actions

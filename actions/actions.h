@@ -1,7 +1,8 @@
 #pragma once
 // One entry per user action, for both editions: each answers with writes to controls by name,
-// or the one message for the message box (answer/answer.h). The Qt pages and the browser
-// edition's bindings only apply what these answer. Standard C++ only.
+// or the one message for the message box, or what a copy puts on the clipboard
+// (answer/answer.h). The Qt pages and the browser edition's bindings only apply what these
+// answer. Standard C++ only.
 
 #include "answer/answer.h"
 #include "refdata/core/problem.h"
@@ -68,8 +69,31 @@ struct FinderView {
 // names a standard thread or a size that has one, hidden otherwise).
 Answer findSize(std::string_view text, const FinderView& view);
 
-// The card the finder shows for `text`, as the clipboard takes it (refdata::cardTable); empty
-// when it shows none.
-std::string threadCardTable(std::string_view text);
+// The card the finder shows for `text`, as the clipboard takes it: the text of
+// refdata::cardTable, the same rows as an HTML table, and the note that confirms it; empty when
+// it shows none.
+Copy copyThreadCard(std::string_view text);
+
+// A control of the page on show, as a copy reads it.
+struct ShownControl {
+    bool shown = false;  // on show; false for a name the page lacks
+    std::string text;    // a box's text, a caption's, an option's
+    std::string name;    // its accessible name
+    bool chosen = false; // an option button that is chosen
+};
+using ReadControl = std::function<ShownControl(std::string_view control)>;
+
+// The page on show as a copy reads it: the sizes it shows, and its controls by name (for the
+// calculators on it); no reader, no calculator.
+struct CopyView {
+    std::vector<refdata::ShownSize> sizes;
+    ReadControl control;
+};
+
+// Copying what the page shows (Ctrl+Shift+C, a field's "Copy Size as Table", the browser's
+// "Copy size"): the sizes on show, then each calculator on show with its chosen option, its
+// inputs and its results, as one table, and the note that confirms it. Nothing when the page
+// shows neither.
+Copy copyShown(const CopyView& view);
 
 } // namespace tk::actions

@@ -1,7 +1,8 @@
 #pragma once
 // What a user action answers in both editions: writes to controls by objectName, or one message
-// for the message box and nothing written. The desktop applies a write to the widget of that
-// name, the browser edition to the element of that id. Standard C++ only.
+// for the message box and nothing written; a copy answers with what goes on the clipboard. The
+// desktop applies a write to the widget of that name, the browser edition to the element of that
+// id. Standard C++ only.
 
 #include <string>
 #include <vector>
@@ -28,6 +29,16 @@ struct Answer {
     std::vector<ControlWrite> writes;
     std::string message; // not empty: the message box says it, and nothing is written
     bool ok() const { return message.empty(); }
+};
+
+// What a copy answers: the table for the clipboard as plain text and as HTML, and the short
+// note that confirms it; all empty when there is nothing to copy (the clipboard keeps what it
+// holds).
+struct Copy {
+    std::string text;
+    std::string html;
+    std::string note;
+    bool empty() const { return text.empty(); }
 };
 
 } // namespace tk

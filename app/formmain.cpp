@@ -22,12 +22,14 @@
 #include "refdata/pages/socketwrenchpage.h"
 #include "window/description.h"
 
-#include <QClipboard>
+#include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QShortcut>
@@ -95,6 +97,25 @@ QIcon renderIcon() {
     return icon;
 }
 
+// A control of `page` as a copy reads it.
+actions::ShownControl shownControl(const QWidget* page, std::string_view name) {
+    const auto* w = page->findChild<const QWidget*>(qs(name));
+    actions::ShownControl out;
+    if (w == nullptr)
+        return out;
+    out.shown = w->isVisibleTo(page);
+    out.name = w->accessibleName().toStdString();
+    if (const auto* box = qobject_cast<const QLineEdit*>(w))
+        out.text = box->text().toStdString();
+    else if (const auto* label = qobject_cast<const QLabel*>(w))
+        out.text = label->text().simplified().toStdString();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        out.text = button->text().simplified().toStdString();
+        out.chosen = button->isCheckable() && button->isChecked();
+    }
+    return out;
+}
+
 // Builds the look-up page of `design` into the holder it is given.
 std::function<QWidget*(QWidget*)> lookupPage(refdata::LookupPage::Design design,
                                              refdata::ReferenceData* data) {
@@ -152,6 +173,11 @@ FormMainTolvane_Kestrix::FormMainTolvane_Kestrix(QWidget* parent)
             &SizeFinder::open);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this),
             &QShortcut::activated, this, &FormMainTolvane_Kestrix::copyShownSize);
+    findEntry_ = new QAction(tr("Find Size...") + QStringLiteral("\tCtrl+F"), this);
+    findEntry_->setObjectName(QStringLiteral("ActionFindSize"));
+    findEntry_->setProperty("kxFieldMenu", true);
+    connect(findEntry_, &QAction::triggered, finder_, &SizeFinder::open);
+    addFinderToFieldMenus(this);
     installPrinting(this, ui_->SSTab1, [this] { ensurePages(); });
 }
 
@@ -266,6 +292,8 @@ void FormMainTolvane_Kestrix::buildPage(QWidget* holder) {
     QWidget* page = build(holder);
     page->setGeometry(holder->rect());
     page->show();
+    if (findEntry_ != nullptr)
+        addFinderToFieldMenus(page);
     // Form_Load's writes that waited for this page, in their order (a selection runs its
     // Click now).
     auto& pending = pages_->pendingWrites;
@@ -309,23 +337,35 @@ void FormMainTolvane_Kestrix::reportStartupErrors() {
 
 void FormMainTolvane_Kestrix::copyShownSize() {
     // While the finder shows a thread's card, the card is what is on show.
-    if (const QString card = finder_->cardTable(); !card.isEmpty()) {
-        QGuiApplication::clipboard()->setText(card);
+    if (const Copy card = finder_->cardCopy(); !card.empty()) {
+        ui::applyCopy(this, card);
         return;
     }
     QWidget* page = ui_->SSTab1->page(ui_->SSTab1->currentIndex());
     if (page == nullptr)
         return;
-    std::vector<refdata::ShownSize> sizes;
+    actions::CopyView view;
     auto lookups = page->findChildren<refdata::LookupPage*>();
     if (auto* own = qobject_cast<refdata::LookupPage*>(page))
         lookups.prepend(own);
     for (const refdata::LookupPage* lookup : std::as_const(lookups)) {
         const auto shown = lookup->shownSizes();
-        sizes.insert(sizes.end(), shown.begin(), shown.end());
+        view.sizes.insert(view.sizes.end(), shown.begin(), shown.end());
     }
-    if (!sizes.empty())
-        QGuiApplication::clipboard()->setText(QString::fromStdString(refdata::sizeTable(sizes)));
+    view.control = [page](std::string_view name) { return shownControl(page, name); };
+    ui::applyCopy(this, actions::copyShown(view));
+}
+
+void FormMainTolvane_Kestrix::addFinderToFieldMenus(QWidget* root) {
+    const auto fields = root->findChildren<QLineEdit*>();
+    for (QLineEdit* field : fields) {
+        const auto own = field->actions();
+        const bool copies = std::any_of(own.begin(), own.end(), [](const QAction* a) {
+            return a->objectName() == QLatin1String("ActionCopySizeTable");
+        });
+        if (copies && !own.contains(findEntry_))
+            field->addAction(findEntry_);
+    }
 }
 
 void FormMainTolvane_Kestrix::CommandExit_Click() {

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QAction;
+
 namespace Ui {
 class FormMainTolvane_Kestrix;
 }
@@ -45,8 +47,9 @@ public:
 public slots:
     // "EXIT": closes the window and ends the program with exit code 0, asking nothing.
     void CommandExit_Click();
-    // Ctrl+Shift+C: the size the page on show shows, as a table on the clipboard (the thread
-    // card instead while the finder shows one); nothing on a page without sizes.
+    // Ctrl+Shift+C: what the page on show shows (its sizes, a calculator's inputs and results)
+    // as a table on the clipboard, in text and HTML, confirmed by a short note; the thread card
+    // instead while the finder shows one.
     void copyShownSize();
 
 protected:
@@ -59,12 +62,16 @@ private:
     void Form_Load();
     void buildPage(QWidget* holder);
     void reportStartupErrors();
+    // The size finder in the context menu of each look-up field below `root`, beside "Copy Size
+    // as Table", so that it can be found without knowing its key.
+    void addFinderToFieldMenus(QWidget* root);
 
     std::unique_ptr<refdata::ReferenceData> data_;
     std::unique_ptr<Ui::FormMainTolvane_Kestrix> ui_;
     struct Pages;
     std::unique_ptr<Pages> pages_;
     SizeFinder* finder_ = nullptr;
+    QAction* findEntry_ = nullptr;
     bool shown_ = false;
 };
 

@@ -69,10 +69,10 @@ QLabel* SizeFinder::result() const {
     return ui_->LabFindResult;
 }
 
-QString SizeFinder::cardTable() const {
+Copy SizeFinder::cardCopy() const {
     if (isHidden() || ui_->TextFindCard->isHidden())
         return {};
-    return QString::fromStdString(actions::threadCardTable(found_));
+    return actions::copyThreadCard(found_);
 }
 
 void SizeFinder::place() {

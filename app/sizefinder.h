@@ -6,6 +6,8 @@
 // What a text means and where it stands is the look-up core's (refdata/core/sizefinder.h);
 // this class reads the lists and the grid as they are and makes the selections.
 
+#include "answer/answer.h"
+
 #include <QFrame>
 
 #include <functional>
@@ -37,8 +39,8 @@ public:
     QLineEdit* box() const;
     QLabel* result() const;
     // The thread card on show as the clipboard takes it (a row a line: name, value, unit and
-    // source between tabs); empty when the finder shows no card.
-    QString cardTable() const;
+    // source between tabs, and the same rows as HTML); empty when the finder shows no card.
+    Copy cardCopy() const;
 
 public slots:
     // Shows the finder with its box focused and its text selected.

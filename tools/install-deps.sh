@@ -10,7 +10,7 @@ clang libclang-rt-14-dev
 appstream desktop-file-utils
 lintian devscripts man-db groff-base
 dbus at-spi2-core python3-pyatspi
-hyperfine poppler-utils
+hyperfine poppler-utils libreoffice-calc-nogui
 emscripten chromium firefox-esr webkit2gtk-driver librsvg2-bin nodejs npm"
 
 # node and npm run the tests' independent Jet reader (mdb-reader) and the browser tests; a

@@ -5,11 +5,18 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace tk::ui {
 
@@ -75,6 +82,48 @@ void applyAnswer(QWidget* root, const Answer& answer) {
     }
     for (const ControlWrite& write : answer.writes)
         applyWrite(root, write);
+}
+
+void applyCopy(QWidget* root, const Copy& copy) {
+    if (copy.empty() || root == nullptr)
+        return;
+    auto* data = new QMimeData;
+    data->setText(qs(copy.text));
+    data->setHtml(qs(copy.html));
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    // The note: over the foot of the window, like a tooltip, gone after a few seconds.
+    QWidget* window = root->window();
+    auto* note = window->findChild<QLabel*>(QStringLiteral("LabCopyNote"));
+    if (note == nullptr) {
+        note = new QLabel(window);
+        note->setObjectName(QStringLiteral("LabCopyNote"));
+        note->setFrameShape(QFrame::Box);
+        note->setMargin(4);
+        note->setAutoFillBackground(true);
+        QPalette colours = note->palette();
+        colours.setColor(QPalette::Window, QColor(255, 255, 225));
+        colours.setColor(QPalette::WindowText, Qt::black);
+        note->setPalette(colours);
+        note->setFocusPolicy(Qt::NoFocus);
+        auto* timer = new QTimer(note);
+        timer->setObjectName(QStringLiteral("LabCopyNoteTimer"));
+        timer->setSingleShot(true);
+        timer->setInterval(4000);
+        QObject::connect(timer, &QTimer::timeout, note, &QWidget::hide);
+    }
+    note->setText(qs(copy.note));
+    note->setAccessibleName(qs(copy.note));
+    note->adjustSize();
+    const int width = std::min(note->width(), window->width() - 16);
+    note->setGeometry((window->width() - width) / 2, window->height() - note->height() - 8, width,
+                      note->height());
+    note->raise();
+    note->show();
+    note->findChild<QTimer*>(QStringLiteral("LabCopyNoteTimer"))->start();
+    // Read out by a screen reader as it appears, as a browser's polite live region is.
+    QAccessibleEvent shown(note, QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
 }
 
 } // namespace tk::ui

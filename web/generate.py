@@ -613,7 +613,16 @@ def finder_html(source, button):
     return "\n".join(lines) + "\n</div>"
 
 
-def window_html(source, specs, pages, title, link, finder_button, tab_rows):
+def browser_button(button):
+    """A button only the browser edition has, from window.json."""
+    g = button["geometry"]
+    return (f'<button type="button" id="{esc(button["name"])}" class="kx button"'
+            f' style="left:{g["x"]}px;top:{g["y"]}px;width:{g["width"]}px;height:{g["height"]}px"'
+            f' aria-label="{esc(button["accessibleName"])}" title="{esc(button["toolTip"])}"'
+            f' aria-keyshortcuts="{esc(button["keys"])}">{esc(button["text"])}</button>')
+
+
+def window_html(source, specs, pages, title, link, finder_button, tab_rows, copy_button):
     main, main_stops = parse_ui(os.path.join(source, "app/formmain.ui"))
     web, web_stops = parse_ui(os.path.join(source, "app/usercontrol1.ui"))
     controls = {c["name"]: c for c in main["children"]}
@@ -663,6 +672,7 @@ def window_html(source, specs, pages, title, link, finder_button, tab_rows):
 {pages[0]}
 </div>
 {finder_html(source, finder_button)}
+{browser_button(copy_button)}
 </div>
 </main>
 <div id="narrow" hidden>A wide window shows {esc(main['props'].get('windowTitle', ''))} best.</div>
@@ -733,7 +743,7 @@ def main():
         main_ui, _ = parse_ui(os.path.join(source, "app/formmain.ui"))
         window_title = main_ui["props"].get("windowTitle", "")
         body = window_html(source, specs, pages, title, args.link, window["browser"]["findButton"],
-                           window["tabRows"])
+                           window["tabRows"], window["browser"]["copyButton"])
         with open(os.path.splitext(args.core)[0] + ".wasm", "rb") as f:
             module = f.read()
     except (Failure, OSError, ET.ParseError, KeyError, sqlite3.Error) as e:

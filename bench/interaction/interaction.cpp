@@ -227,7 +227,7 @@ public:
             std::fprintf(stderr, "bench-interaction: the finder found nothing\n");
             std::exit(1);
         }
-        if (window_->sizeFinder()->cardTable().isEmpty()) {
+        if (window_->sizeFinder()->cardCopy().empty()) {
             std::fprintf(stderr, "bench-interaction: the finder showed no thread card\n");
             std::exit(1);
         }

@@ -1,5 +1,7 @@
 #include "refdata/core/blank.h"
 
+#include "refdata/core/printsheet.h"
+
 namespace tk::refdata {
 
 namespace {
@@ -48,9 +50,11 @@ std::string blankNote(const BlankCell& cell) {
                sentencePerLine(describe(*cell.problem));
     if (cell.row < 1)
         return "No value: the database has no row for this size.";
+    // The provenance line of a column left blank says why, before its unit.
+    const std::string source = splitProvenance(cell.provenance).source;
     std::string_view reason = cell.reason;
-    if (reason.empty() && cell.provenance.starts_with(kNoPublicSource))
-        reason = cell.provenance;
+    if (reason.empty() && source.starts_with(kNoPublicSource))
+        reason = source;
     if (reason.starts_with(kNotDefined))
         return "No value: the standard does not define this size" +
                bracketed(reason.substr(kNotDefined.size()));

@@ -39,7 +39,7 @@ void addBlank(std::vector<SheetBlank>& blanks, const std::string& caption,
 } // namespace
 
 SourceAndUnit splitProvenance(std::string_view provenance) {
-    for (const std::string_view unit : {"inch", "mm", "no unit"}) {
+    for (const std::string_view unit : {"inch", "mm", "inch-pounds", "no unit"}) {
         std::string tail = "; ";
         tail += unit;
         if (endsWith(provenance, tail)) {

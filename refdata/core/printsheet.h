@@ -12,8 +12,8 @@
 namespace tk::refdata {
 
 // A provenance line split into its source and its unit: "ASME B18.3 ...; max; inch" is the
-// source "ASME B18.3 ...; max" in "inch". The unit is empty for "; no unit" and for a line
-// that names none.
+// source "ASME B18.3 ...; max" in "inch" ("mm" and "inch-pounds" alike). The unit is empty for
+// "; no unit" and for a line that names none.
 struct SourceAndUnit {
     std::string source;
     std::string unit;

@@ -226,7 +226,7 @@ std::string drillGroup(const DrillTable& table, const std::vector<int>& rows, do
 
 // The drill lines: the drill of that size, or the nearest smaller and larger, a line each.
 std::string drillWords(const DrillMatch& drill, const DrillTable& table, std::string_view typed,
-                       bool selected) {
+                       bool metric, bool selected) {
     switch (drill.kind) {
     case DrillMatch::Kind::None:
         return "No drill is " + std::string(typed) + ".";
@@ -236,8 +236,11 @@ std::string drillWords(const DrillMatch& drill, const DrillTable& table, std::st
     case DrillMatch::Kind::Nearest:
         break;
     }
+    // The table holds inch drills only: a millimetre size is no drill of it by nature.
     std::string text =
-        "No drill is " + std::string(typed) + " (" + inchText(drill.wanted) + " in).";
+        metric ? "The drill table has no metric drills: " + std::string(typed) + " is " +
+                     inchText(drill.wanted) + " in."
+               : "No drill is " + std::string(typed) + " (" + inchText(drill.wanted) + " in).";
     if (drill.smaller.empty())
         text += "\nSmallest drill: " + drillGroup(table, drill.larger, drill.wanted) + ".";
     else if (drill.larger.empty())
@@ -464,44 +467,33 @@ FindResult findSize(std::string_view text, const std::vector<SizeList>& lists,
         // Nothing moves, the drill table included; the nearest drills are still named.
         result.message = "No list holds " + typed + "; nothing was changed.";
     }
-    result.message.append(1, '\n').append(drillWords(result.drill, drills, typed, result.found()));
+    result.message.append(1, '\n').append(drillWords(
+        result.drill, drills, typed, wanted->notation == Notation::Metric, result.found()));
     if (!result.thread.message.empty())
         result.message.append(1, '\n').append(result.thread.message);
     return result;
 }
 
-namespace {
-
-// A cell of the table: one line, no tabs.
-std::string flat(std::string text) {
-    for (char& c : text) {
-        if (c == '\t' || c == '\n' || c == '\r')
-            c = ' ';
-    }
-    std::string out;
-    for (const char c : text) {
-        if (c == ' ' && !out.empty() && out.back() == ' ')
-            continue;
-        out.push_back(c);
-    }
-    return std::string(trim(out));
-}
-
-} // namespace
-
-std::string sizeTable(const std::vector<ShownSize>& sizes) {
-    std::string out;
+std::vector<CopyRow> sizeRows(const std::vector<ShownSize>& sizes) {
+    using Kind = CopyCell::Kind;
+    std::vector<CopyRow> rows;
     for (const ShownSize& shown : sizes) {
-        out += flat(shown.heading) + "\t" + flat(shown.size) + "\n";
+        rows.push_back({{shown.heading, Kind::Text}, {shown.size, Kind::Text}});
         for (const ShownValue& v : shown.values) {
             // The provenance line ends in its unit.
             const auto [source, unit] = splitProvenance(v.provenance);
             const bool blank = v.value.empty();
-            out += flat(v.name) + "\t" + flat(v.value) + "\t" + unit + "\t" +
-                   flat(blank ? v.blankReason : source) + "\n";
+            rows.push_back({{v.name, Kind::Text},
+                            {v.value, Kind::Value},
+                            {unit, Kind::Text},
+                            {blank ? v.blankReason : source, Kind::Text}});
         }
     }
-    return out;
+    return rows;
+}
+
+std::string sizeTable(const std::vector<ShownSize>& sizes) {
+    return copyText(sizeRows(sizes));
 }
 
 } // namespace tk::refdata

@@ -5,6 +5,7 @@
 // captions are data the caller hands in, as the window or the generated page holds them.
 
 #include "refdata/core/threadcard.h"
+#include "refdata/core/copytable.h"
 
 #include <optional>
 #include <string>
@@ -117,7 +118,7 @@ inline constexpr std::string_view kDrillCaptions[] = {"LabDecEqu_drillsize", "La
 struct ShownValue {
     std::string name;        // the dimension as the page names it
     std::string value;       // as the field shows it; empty for a blank field
-    std::string provenance;  // the column's provenance, ending in "; inch", "; mm" or "; no unit"
+    std::string provenance;  // the column's provenance, ending in its unit ("; inch", "; no unit")
     std::string blankReason; // why a blank field is blank
 };
 struct ShownSize {
@@ -126,9 +127,13 @@ struct ShownSize {
     std::vector<ShownValue> values;
 };
 
-// The size as a small table, one line each: a heading line (heading, size), then per dimension
-// its name, the value, its unit and its source, separated by tabs, so that it pastes as rows
-// into a spreadsheet. A blank value's source column gives the reason it is blank.
+// The sizes as a small table's rows: a heading row (heading, size), then per dimension its name,
+// the value, its unit and its source, so that it pastes as rows into a spreadsheet. A blank
+// value's source column gives the reason it is blank. The size and the name are text, the
+// value a number where it is one.
+std::vector<CopyRow> sizeRows(const std::vector<ShownSize>& sizes);
+
+// sizeRows as copied text, one line a row, the cells split by tabs.
 std::string sizeTable(const std::vector<ShownSize>& sizes);
 
 } // namespace tk::refdata

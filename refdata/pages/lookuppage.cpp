@@ -1,9 +1,11 @@
 #include "refdata/pages/lookuppage.h"
 
+#include "actions/actions.h"
 #include "refdata/core/blank.h"
 #include "refdata/pages/binding.h"
 #include "refdata/referencedata.h"
 #include "ui/design.h"
+#include "ui/writes.h"
 
 #include "ui_boxwrenchpage.h"
 #include "ui_counterboredpage.h"
@@ -12,9 +14,7 @@
 #include "ui_screwdatammpage.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 
 // Resources of a static library are registered by hand, outside any namespace.
@@ -132,10 +132,8 @@ QString LookupPage::sizeTable() const {
     return QString::fromStdString(refdata::sizeTable(shownSizes()));
 }
 
-void LookupPage::copySizeTable() const {
-    const QString table = sizeTable();
-    if (!table.isEmpty())
-        QGuiApplication::clipboard()->setText(table);
+void LookupPage::copySizeTable() {
+    ui::applyCopy(this, actions::copyShown({shownSizes(), {}}));
 }
 
 void LookupPage::showEvent(QShowEvent* event) {

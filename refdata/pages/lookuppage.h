@@ -34,8 +34,8 @@ public:
     virtual std::vector<ShownSize> shownSizes() const;
     // The sizes on show as the table a spreadsheet takes (copied by Ctrl+Shift+C).
     QString sizeTable() const;
-    // Puts sizeTable() on the clipboard.
-    void copySizeTable() const;
+    // Puts the sizes on show on the clipboard, as text and as an HTML table, and confirms it.
+    void copySizeTable();
 
 protected:
     // For a page with behaviour of its own: it sets up its .ui, then calls prepare().

@@ -1,12 +1,14 @@
 #include "actions/actions.h"
 
 #include "calc/core/messages.h"
+#include "refdata/core/copytable.h"
 #include "refdata/core/socketdrives.h"
 #include "refdata/core/startup.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -185,6 +187,82 @@ TEST(PickSize, MovesTheDataSourceOrAnswersTheProblemAsARecord) {
         EXPECT_EQ(pick.problem->row, c.problemRow) << c.name;
         EXPECT_EQ(pick.problem->rows, c.rowCount) << c.name;
     }
+}
+
+// A page as a copy reads it: its controls on show by name.
+tk::actions::ReadControl pageOf(std::map<std::string, tk::actions::ShownControl> controls) {
+    return [controls = std::move(controls)](std::string_view name) {
+        const auto it = controls.find(std::string(name));
+        return it == controls.end() ? tk::actions::ShownControl{} : it->second;
+    };
+}
+
+// A calculator's page: its chosen option, the inputs on show with their captions and units,
+// the results read out of their captions; hidden boxes are left out.
+TEST(CopyShown, ACalculatorAsInputsAndResults) {
+    tk::actions::CopyView view;
+    view.control = pageOf({
+        {"OptRA_ab", {true, "Side a and side b", "", true}},
+        {"OptRA_ac", {true, "Side a and hypotenuse c", "", false}},
+        {"TextRAside_a", {true, "3", "Side a", false}},
+        {"TextRAside_b", {true, "4", "Side b", false}},
+        {"TextRAside_c", {false, "", "Hypotenuse c", false}},
+        {"TextRA_angA", {false, "", "Angle A", false}},
+        {"LabRA_inp_side_a", {true, "Side a", "", false}},
+        {"LabRA_inp_side_b", {true, "Side b", "", false}},
+        {"LabRA_inp_angA", {true, "Angle A", "", false}},
+        {"Labside_a", {true, "a = 3.0000", "", false}},
+        {"Labside_c", {true, "c = 5.0000", "", false}},
+        {"LabangA", {true, "36.87", "", false}},
+        {"LabRA_area", {true, "Area = 6.0000", "", false}},
+    });
+    const tk::Copy copy = tk::actions::copyShown(view);
+    EXPECT_EQ(copy.text, "Inputs\tSide a and side b\n"
+                         "Side a\t3\t\n"
+                         "Side b\t4\t\n"
+                         "Results\n"
+                         "a\t3.0000\t\n"
+                         "c\t5.0000\t\n"
+                         "Angle A\t36.87\tdeg\n"
+                         "Area\t6.0000\t\n");
+    EXPECT_EQ(copy.note, "Copied as a table: inputs and results.");
+    EXPECT_NE(copy.html.find("x:num=\"36.87\""), std::string::npos);
+
+    // A result not worked out yet is copied blank; a converter's result is named.
+    view.control = pageOf({
+        {"TextTrifun_side", {true, "1", "", false}},
+        {"LabTrifun_Side", {true, "Side", "", false}},
+        {"OptSine", {true, "Sine", "", true}},
+        {"LabTriFun_Adeg", {true, "Angle A =", "", false}},
+    });
+    EXPECT_EQ(tk::actions::copyShown(view).text,
+              "Inputs\tSine\nSide\t1\t\nResults\nAngle A\t\tdeg\n");
+    view.control = pageOf({
+        {"TextDecEqu_input_in", {true, "1", "Length in inches", false}},
+        {"LabDecEqu_output_mm", {true, "converts to 25.4 mm", "", false}},
+    });
+    EXPECT_EQ(tk::actions::copyShown(view).text,
+              "Inputs\nLength in inches\t1\tinch\nResults\nMillimeters\t25.4\tmm\n");
+}
+
+// A look-up page copies its sizes, the drill page its row and its converters; a page with
+// neither copies nothing.
+TEST(CopyShown, SizesThenCalculators) {
+    tk::actions::CopyView view;
+    view.sizes = {{"Drill Size", "1/4", {{"Decimal Equivalents", ".2500", "chart; inch", ""}}}};
+    const tk::Copy drill = tk::actions::copyShown(view);
+    EXPECT_EQ(drill.text, "Drill Size\t1/4\nDecimal Equivalents\t.2500\tinch\tchart\n");
+    EXPECT_EQ(drill.note, "Copied as a table: 1/4.");
+    EXPECT_EQ(drill.html, tk::refdata::copyHtml(tk::refdata::sizeRows(view.sizes)));
+
+    view.control = pageOf({{"TextDecEqu_input_mm", {true, "10", "Length in millimeters", false}}});
+    const tk::Copy both = tk::actions::copyShown(view);
+    EXPECT_EQ(both.text, drill.text + "Inputs\nLength in millimeters\t10\tmm\n");
+    EXPECT_EQ(both.note, "Copied as a table: 1/4, inputs and results.");
+
+    EXPECT_TRUE(tk::actions::copyShown({{}, pageOf({})}).empty());
+    EXPECT_TRUE(tk::actions::copyShown({}).empty());
+    EXPECT_EQ(tk::actions::copyShown({}).note, "");
 }
 
 } // namespace

@@ -368,12 +368,11 @@ private slots:
         QVERIFY(drill.value(1).startsWith(QStringLiteral("Decimal Equivalents\t.2500\tinch\t")));
         QVERIFY(drill.value(2).startsWith(QStringLiteral("Tap Size\t\t\tNo value")));
 
-        // A calculator page shows no size: the clipboard keeps what it held.
-        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        // A calculator page copies its inputs and results (tests/app/copy_test.cpp).
         window_->tabs()->setCurrentIndex(3);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C,
                         Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Inputs\t")));
     }
 };
 

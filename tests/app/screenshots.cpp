@@ -2,7 +2,8 @@
 // window-focus-tab.png and window-focus-button.png (the focus mark on a tab and on a button) and
 // window-tooltip-blank.png (a blank field's tooltip), window-finder.png and
 // window-finder-nearest.png (the size finder open), window-finder-thread.png (a thread's card
-// under the finder's result). Run from the folder that holds the
+// under the finder's result), window-field-menu.png (a field's menu) and window-copy-note.png
+// (the note after a copy). Run from the folder that holds the
 // reference database; the scale follows QT_SCALE_FACTOR.
 
 #include "app/formmain.h"
@@ -11,9 +12,11 @@
 #include "ui/tabcontrol.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -87,6 +90,35 @@ int main(int argc, char* argv[]) {
     if (!save(shot, "window-tooltip-blank.png"))
         return 1;
     QToolTip::hideText();
+
+    // A field's menu with "Copy Size as Table" and "Find Size..." (a window of its own, drawn
+    // where it stands), then the note that confirms a copy.
+    window.tabs()->setCurrentIndex(6);
+    QTest::qWait(50);
+    auto* field = window.findChild<QLineEdit*>(QStringLiteral("txtB"));
+    if (!field)
+        return 1;
+    const QPoint inField = field->rect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, inField, field->mapToGlobal(inField));
+    QApplication::sendEvent(field, &menuEvent);
+    QTest::qWait(200);
+    QPixmap withMenu = window.grab();
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return 1;
+    {
+        QPainter painter(&withMenu);
+        painter.drawPixmap(menu->geometry().topLeft() - window.geometry().topLeft(), menu->grab());
+    }
+    menu->close();
+    if (!save(withMenu, "window-field-menu.png"))
+        return 1;
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::qWait(50);
+    if (!save(window.grab(), "window-copy-note.png"))
+        return 1;
+    if (auto* note = window.findChild<QWidget*>(QStringLiteral("LabCopyNote")))
+        note->hide();
 
     // The size finder open over the window: a size on several pages, with its nearest drills;
     // then a size no list holds.

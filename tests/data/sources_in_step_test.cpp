@@ -154,7 +154,9 @@ Form formOf(const std::string& text) {
     // "<standard> <table>, <dimension>; <max|min|nominal|reference>; <unit>"
     static const std::regex kRead(R"(^[^;]+, [^;]+; (max|min|nominal|reference); [^;]+$)");
     static const std::regex kDerived(R"(^derived: .+; [^;]+$)"); // formula and inputs; unit
-    static const std::regex kBlank(R"(^no public source: left blank( \(.+\))?$)");
+    // The unit its values would have, as a filled column's.
+    static const std::regex kBlank(
+        R"(^no public source: left blank( \(.+\))?; (inch|mm|inch-pounds|no unit)$)");
     if (std::regex_match(text, kDerived))
         return Form::Derived;
     if (std::regex_match(text, kBlank))

@@ -142,7 +142,7 @@ test("the finder's words match the native core's", async () => {
   await find("M6");
   assert.equal(await page.textContent("#LabFindResult"),
     "Found M6 on Screw Data (mm), Counterbored Holes.\n" +
-    "No drill is M6 (.2362 in).\n" +
+    "The drill table has no metric drills: M6 is .2362 in.\n" +
     "Nearest smaller: 15/64 (.2344 in), 0.0018 in / 0.046 mm under.\n" +
     "Nearest larger: B (.2380 in), 0.0018 in / 0.045 mm over. B is shown.\n" +
     "M6 x 1 (coarse); also M6 x 0.75 (fine).");

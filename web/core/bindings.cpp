@@ -1,9 +1,10 @@
 // The one file between the page script and the cores. Each user action is one call into
-// actions/ (an option chosen, a page's button, Form_Load, the size finder) and answers in one
-// JSON form: {"error": "..."} or {"writes": [{"control": NAME, "property": "text", "text": T},
+// actions/ (an option chosen, a page's button, Form_Load, the size finder, a copy) and answers in
+// one JSON form: {"error": "..."} or {"writes": [{"control": NAME, "property": "text", "text": T},
 // {"control": NAME, "property": "visible" | "enabled", "flag": B},
-// {"control": NAME, "property": "selection", "index": I}, ...]}. The look-up core adds the
-// selection step, the blank fields' words and a copied size's table.
+// {"control": NAME, "property": "selection", "index": I}, ...]}; a copy with what goes on the
+// clipboard (kx_copy). The look-up core adds the selection step, the blank fields' words and a
+// copied size's table.
 //
 // What the script hands in is records, one a line, fields split by tabs, each field with "%",
 // tab and line feed written as %25, %09, %0A. Every answer is a string the caller frees with
@@ -13,6 +14,7 @@
 #include "calc/names/printnames.h"
 #include "number/numberspan.h"
 #include "refdata/core/blank.h"
+#include "refdata/core/copytable.h"
 #include "refdata/core/printsheet.h"
 #include "refdata/core/problem.h"
 #include "refdata/core/sizefinder.h"
@@ -255,9 +257,23 @@ KX_EXPORT char* kx_find_size(const char* text, const char* tabs, const char* lis
     return handOver(json(tk::actions::findSize(text ? text : "", view)));
 }
 
+// A copy as the script puts it on the clipboard: {"text", "html", "note", "refused"}.
+static std::string copyJson(const tk::Copy& copy) {
+    std::string out = "{\"text\":";
+    appendQuoted(out, copy.text);
+    out.append(",\"html\":");
+    appendQuoted(out, copy.html);
+    out.append(",\"note\":");
+    appendQuoted(out, copy.note);
+    out.append(",\"refused\":");
+    appendQuoted(out, tk::refdata::kCopyRefused);
+    out.push_back('}');
+    return out;
+}
+
 // The thread card the finder shows for `text`, as the clipboard takes it; "" when it shows none.
 KX_EXPORT char* kx_thread_card(const char* text) {
-    return handOver(tk::actions::threadCardTable(text ? text : ""));
+    return handOver(copyJson(tk::actions::copyThreadCard(text ? text : "")));
 }
 
 // A size list's Click on the data source of `table`, standing on `currentRow` (1-based, 0: none)
@@ -279,6 +295,25 @@ KX_EXPORT char* kx_selection_step(const char* table, int listIndex, int currentR
 // ("value", name, value, provenance, blank reason) for each of its values.
 KX_EXPORT char* kx_size_table(const char* sizes) {
     return handOver(tk::refdata::sizeTable(shownSizes(sizes)));
+}
+
+// Copying the page on show: `sizes` as for kx_size_table, `controls` the page's controls as
+// records (name, 1 when on show, 1 when chosen, accessible name, text). {"text": ..., "html":
+// ..., "note": ..., "refused": ...}: what goes on the clipboard (empty: nothing), the note that
+// confirms it, and what to say when the browser refuses the clipboard.
+KX_EXPORT char* kx_copy(const char* sizes, const char* controls) {
+    std::map<std::string, tk::actions::ShownControl, std::less<>> page;
+    for (auto& r : records(controls)) {
+        if (r.size() >= 5)
+            page[r[0]] = {r[1] == "1", r[4], r[3], r[2] == "1"};
+    }
+    tk::actions::CopyView view;
+    view.sizes = shownSizes(sizes);
+    view.control = [&page](std::string_view name) {
+        const auto it = page.find(name);
+        return it == page.end() ? tk::actions::ShownControl{} : it->second;
+    };
+    return handOver(copyJson(tk::actions::copyShown(view)));
 }
 
 // The names of the captions over the drill grid, left to right: ["...", ...].

@@ -95,6 +95,7 @@
     current = index;
     pages[current].hidden = false;
     placeRows();
+    placeCopyButton();
     if (focusTab || focusWasOnTab) tabs[current].focus();
     else if (focusWasOnPage) tabs[current].focus();
   }
@@ -406,8 +407,9 @@
   }
 
   // What Ctrl+Shift+C copies: the card while the finder shows one, else the shown size.
-  function shownTable() {
-    return cardShown() ? core.threadCard(finder.found) : sizeTable();
+  // What Ctrl+Shift+C copies: the thread card while the finder shows one, else the page.
+  function shownCopy() {
+    return cardShown() ? core.threadCard(finder.found) : copyAnswer();
   }
 
   function sizeTable() {
@@ -420,24 +422,112 @@
     return core.sizeTable(records(rows));
   }
 
-  function copyText(text) {
-    const fallback = () => {
+  // The page's controls as the core reads them for a copy: name, on show, chosen, accessible
+  // name, text.
+  const shownIn = (el, page) => {
+    for (let e = el; e && e !== page; e = e.parentElement) if (e.hidden) return false;
+    return true;
+  };
+  function pageControls(page) {
+    const rows = [];
+    page.querySelectorAll("input[id], .kx.label[id]").forEach((el) => {
+      const radio = el.type === "radio";
+      const text = el.tagName === "INPUT" && !radio ? el.value
+        : (radio ? el.parentElement : el).textContent.replace(/\s+/g, " ").trim();
+      rows.push([el.id, shownIn(radio ? el.parentElement : el, page) ? "1" : "0",
+                 radio && el.checked ? "1" : "0", el.getAttribute("aria-label") || "", text]);
+    });
+    return rows;
+  }
+
+  // What a copy of the page on show puts on the clipboard: the core's table (text and HTML) and
+  // its note.
+  function copyAnswer() {
+    if (!core) return { text: "", html: "", note: "", refused: "" };
+    const rows = [];
+    for (const s of shownSizes()) {
+      rows.push(["size", s.heading, s.size]);
+      for (const v of s.values) rows.push(["value", v.name, v.value, v.provenance, v.blankReason]);
+    }
+    return core.copy(records(rows), records(pageControls(pages[current])));
+  }
+
+  // The note that confirms a copy: shown for a few seconds, read out politely by screen readers.
+  const note = document.createElement("div");
+  note.id = "LabCopyNote";
+  note.setAttribute("role", "status");
+  note.setAttribute("aria-live", "polite");
+  $("FormMainTolvane_Kestrix").appendChild(note);
+  let noteTimer = 0;
+  function showNote(text) {
+    clearTimeout(noteTimer);
+    note.textContent = text;
+    noteTimer = setTimeout(() => (note.textContent = ""), 4000);
+  }
+
+  // Puts a copy on the clipboard, the HTML table beside the text where the browser can, the text
+  // alone where it cannot, and confirms it. For any copy the core answers (a size, a card).
+  async function applyCopy(copy) {
+    if (!copy || !copy.text) return false;
+    let done = false;
+    try {
+      if (navigator.clipboard && navigator.clipboard.write && typeof ClipboardItem === "function") {
+        const flavours = { "text/plain": new Blob([copy.text], { type: "text/plain" }) };
+        if (copy.html) flavours["text/html"] = new Blob([copy.html], { type: "text/html" });
+        await navigator.clipboard.write([new ClipboardItem(flavours)]);
+        done = true;
+      }
+    } catch (e) {
+      done = false;
+    }
+    if (!done) {
+      try {
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+          await navigator.clipboard.writeText(copy.text);
+          done = true;
+        }
+      } catch (e) {
+        done = false;
+      }
+    }
+    if (!done) {
+      // The old way: a copy event that sets both flavours, over a selected text.
+      const onCopy = (e) => {
+        e.clipboardData.setData("text/plain", copy.text);
+        if (copy.html) e.clipboardData.setData("text/html", copy.html);
+        e.preventDefault();
+        e.stopImmediatePropagation();
+        done = true;
+      };
       const area = document.createElement("textarea");
-      area.value = text;
+      area.value = copy.text;
       area.setAttribute("aria-hidden", "true");
       area.style.position = "fixed";
       area.style.opacity = "0";
       const back = document.activeElement;
       document.body.appendChild(area);
       area.select();
-      document.execCommand("copy");
+      window.addEventListener("copy", onCopy, true);
+      try {
+        document.execCommand("copy");
+      } catch (e) {
+        done = false;
+      }
+      window.removeEventListener("copy", onCopy, true);
       area.remove();
       if (back && back.focus) back.focus();
-    };
-    if (navigator.clipboard && navigator.clipboard.writeText)
-      navigator.clipboard.writeText(text).catch(fallback);
-    else fallback();
+    }
+    showNote(done ? copy.note : copy.refused);
+    return done;
   }
+
+  // "Copy size", on the pages that show a size.
+  const copyButton = $("CommandCopySize");
+  function placeCopyButton() {
+    if (copyButton)
+      copyButton.hidden = !pages[current].querySelector("select[data-source], .grid[data-source]");
+  }
+  if (copyButton) copyButton.addEventListener("click", () => applyCopy(copyAnswer()));
 
   document.addEventListener("keydown", (e) => {
     if (!dialog.backdrop.hidden || e.altKey || !(e.ctrlKey || e.metaKey)) return;
@@ -446,11 +536,10 @@
       e.preventDefault();
       openFinder();
     } else if (key === "c" && e.shiftKey) {
-      // While the finder shows a thread's card, the card is what is on show.
-      const text = shownTable();
-      if (!text) return;
+      const copy = shownCopy();
+      if (!copy.text) return;
       e.preventDefault();
-      copyText(text);
+      applyCopy(copy);
     }
   });
 
@@ -555,6 +644,7 @@
   // ---------------------------------------------------------------------------------------
   // Start-up: the layout is index.html's own (layout.js); the first page's list and every
   // Calculate once the core is there.
+  placeCopyButton();
 
   // What the pages need of the browser; one without it is told so rather than left with a
   // broken page.
@@ -601,7 +691,8 @@
       start: json("kx_start", []),
       findSize: json("kx_find_size", ["string", "string", "string", "string", "string"]),
       sizeTable: text("kx_size_table", ["string"]),
-      threadCard: text("kx_thread_card", ["string"]),
+      threadCard: json("kx_thread_card", ["string"]),
+      copy: json("kx_copy", ["string", "string"]),
       selectionStep: json("kx_selection_step", ["string", "number", "number", "number"]),
       blankNote: text("kx_blank_note", ["number", "string", "string"]),
       fieldTip: text("kx_field_tip", ["string", "number", "string", "string"]),
@@ -636,5 +727,6 @@
 
   // For the tests: the core's answer for given box texts, without the page's boxes.
   window.kestrix = { ready, calculate: (button, option, boxes) => calculate(button, option, boxes),
-                     lookup: () => core, records, showMessage, sizeTable, shownTable };
+                     lookup: () => core, records, showMessage, sizeTable, copyAnswer, applyCopy,
+                     shownTable: () => shownCopy().text };
 })();

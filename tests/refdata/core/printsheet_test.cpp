@@ -26,6 +26,8 @@ TEST(PrintSheet, ProvenanceSplitsIntoSourceAndUnit) {
          "ASME B94.11M drill size designation; nominal", ""},
         // No unit named: the whole line is the source.
         {"no public source: left blank", "no public source: left blank", ""},
+        {"no public source: left blank (none); inch-pounds", "no public source: left blank (none)",
+         "inch-pounds"},
         {"", "", ""},
         // Only a unit at the very end counts.
         {"inch sizes; mm", "inch sizes", "mm"},

@@ -142,7 +142,7 @@ TEST(FindSize, Messages) {
                 "Drill: #10 (.1935 in).\n"
                 "10-24 UNC; also 10-32 UNF."},
         {"M6", "Found M6 on Screw Data (mm), Counterbored Holes.\n"
-               "No drill is M6 (.2362 in).\n"
+               "The drill table has no metric drills: M6 is .2362 in.\n"
                "Nearest smaller: 15/64 (.2344 in), 0.0018 in / 0.046 mm under.\n"
                "Nearest larger: B (.2380 in), 0.0018 in / 0.045 mm over. B is shown.\n"
                "M6 x 1 (coarse); also M6 x 0.75 (fine)."},
@@ -162,6 +162,11 @@ TEST(FindSize, Messages) {
         {".01", "No list holds .01; nothing was changed.\n"
                 "No drill is .01 (.0100 in).\n"
                 "Smallest drill: #80 (.0135 in), 0.0035 in / 0.089 mm over."},
+        {"6mm", "Found 6mm on Screw Data (mm), Counterbored Holes.\n"
+                "The drill table has no metric drills: 6mm is .2362 in.\n"
+                "Nearest smaller: 15/64 (.2344 in), 0.0018 in / 0.046 mm under.\n"
+                "Nearest larger: B (.2380 in), 0.0018 in / 0.045 mm over. B is shown."},
+        {"6.35 mm", "Found 6.35 mm on Decimal Equivalents.\nDrill: E (.2500 in)."},
         {"#85", "No list holds #85; nothing was changed.\nNo drill is #85."},
         {"abc", "\"abc\" is not a size, written as #10, 10, 1/4, 1-1/4, .250, F, #29, M6 or 6 mm."},
         {"", "Type a size, written as #10, 10, 1/4, 1-1/4, .250, F, #29, M6 or 6 mm."},
