@@ -28,7 +28,7 @@ DEFAULT_FONT = "11"  # pixels: 8.25 pt, the window's default font
 # Written into index.html, so that no file read holds back the first frame.
 STYLES = ["kestrix.css", "touch.css"]
 # Loaded in this order once the first frame is shown.
-SCRIPTS = ["data.js", "kestrix.js", "everyday.js", "touch.js", "print.js"]
+SCRIPTS = ["data.js", "kestrix.js", "everyday.js", "touch.js", "labels.js", "print.js"]
 
 
 class Failure(Exception):
