@@ -131,10 +131,13 @@ def plan(children, layout, font, row=1, letters=None):
     grids = [(c, rect(c)) for c in children if c["class"] == "QTableView"]
     units = []
     labels = []
-    # A label just left of a box, on its line, is the box's name (wherever it stands).
-    names = {}
+    # A caption names the box the .ui file gives it as its buddy; else a label just left of a
+    # box, on its line, is the box's name (wherever it stands).
+    fields = {c["name"] for c in children if c["class"] in FIELDS}
+    names = {c["props"]["buddy"]: c["name"] for c in children
+             if c["class"] == "QLabel" and c["props"].get("buddy") in fields}
     for c in children:
-        if c["class"] not in FIELDS:
+        if c["class"] not in FIELDS or c["name"] in names:
             continue
         x, y, w, h = rect(c)
         near = [l for l in children if l["class"] == "QLabel" and not l["props"].get("kxAutoSize")
