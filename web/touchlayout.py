@@ -131,21 +131,10 @@ def plan(children, layout, font, row=1, letters=None):
     grids = [(c, rect(c)) for c in children if c["class"] == "QTableView"]
     units = []
     labels = []
-    # A caption names the box the .ui file gives it as its buddy; else a label just left of a
-    # box, on its line, is the box's name (wherever it stands).
+    # A caption names the box the .ui file gives it as its buddy.
     fields = {c["name"] for c in children if c["class"] in FIELDS}
     names = {c["props"]["buddy"]: c["name"] for c in children
              if c["class"] == "QLabel" and c["props"].get("buddy") in fields}
-    for c in children:
-        if c["class"] not in FIELDS or c["name"] in names:
-            continue
-        x, y, w, h = rect(c)
-        near = [l for l in children if l["class"] == "QLabel" and not l["props"].get("kxAutoSize")
-                and l["name"] not in names.values()
-                and rect(l)[0] < x and x - (rect(l)[0] + rect(l)[2]) < 24
-                and y - 4 <= rect(l)[1] + rect(l)[3] / 2 <= y + h + 4]
-        if near:
-            names[c["name"]] = max(near, key=lambda l: rect(l)[0])["name"]
     paired = set(names.values())
     for c in children:
         r = rect(c)
