@@ -14,7 +14,7 @@ name.
 """
 
 import html
-import re
+from html.parser import HTMLParser
 
 FIELDS = ("QLineEdit", "QComboBox")
 DECOR = ("tk::ui::LineShape", "tk::ui::RectShape")
@@ -330,33 +330,72 @@ def page_layout(roots, font, letters=None):
     return layout
 
 
+SVG_CASE = {"viewbox": "viewBox", "preserveaspectratio": "preserveAspectRatio"}
+
+
+class _Annotator(HTMLParser):
+    """Copies a page's HTML token by token, giving the elements the layout names (by id, or by
+    for on an option's label) their data-t and custom properties, a caption before a box that
+    has none of its own and a grid's column heads inside it."""
+
+    def __init__(self, layout):
+        super().__init__(convert_charrefs=False)
+        self.layout = layout
+        self.out = []
+        self.done = set()
+
+    def handle_starttag(self, tag, attrs):
+        raw = self.get_starttag_text()
+        name = dict(attrs).get("id") if tag != "label" else dict(attrs).get("for")
+        if name not in self.layout.attrs or name in self.done:
+            self.out.append(raw)
+            return
+        self.done.add(name)
+        kind, props = self.layout.attrs[name]
+        style = "".join(f"--{k}:{v};" for k, v in props.items())
+        built = []
+        for key, value in attrs:
+            if key == "style":
+                built.append(f'data-t="{kind}"')
+                value = style + value
+            key = SVG_CASE.get(key, key)  # the parser gives names in lower case
+            built.append(key if value is None else f'{key}="{html.escape(value, quote=True)}"')
+        if "style" not in dict(attrs):
+            built += [f'data-t="{kind}"', f'style="{style}"']
+        if name in self.layout.names:
+            self.out.append(f'<span class="tname" data-t="n" style="--r:{props["r"]}" aria-hidden="true">'
+                            f'{html.escape(self.layout.names[name])}</span>')
+        self.out.append(f"<{tag} " + " ".join(built) + ">")
+        if name in self.layout.heads:
+            cells = "".join(f'<span role="columnheader">{html.escape(t)}</span>'
+                            for _, t in sorted(self.layout.heads[name]))
+            self.out.append(f'<div role="row" class="ghead">{cells}</div>')
+
+    def handle_startendtag(self, tag, attrs):
+        self.out.append(self.get_starttag_text())
+
+    def handle_endtag(self, tag):
+        self.out.append(f"</{tag}>")
+
+    def handle_data(self, data):
+        self.out.append(data)
+
+    def handle_entityref(self, name):
+        self.out.append(f"&{name};")
+
+    def handle_charref(self, name):
+        self.out.append(f"&#{name};")
+
+    def handle_comment(self, data):
+        self.out.append(f"<!--{data}-->")
+
+
 def annotate(page, layout):
     """Adds the touch layout's attributes to a page's HTML, element by element."""
-
-    def opening(name):
-        m = re.search(r'<(\w+)\b[^>]*?\s(?:id|for)="' + re.escape(html.escape(name, quote=True))
-                      + r'"[^>]*>', page)
-        if not m:
-            raise ValueError(f"touch layout: no element {name}")
-        return m
-
-    for name, (kind, props) in layout.attrs.items():
-        m = opening(name)
-        tag = m.group(0)
-        style = "".join(f"--{k}:{v};" for k, v in props.items())
-        if ' style="' in tag:
-            new = tag.replace(' style="', f' data-t="{kind}" style="{style}', 1)
-        else:
-            new = tag[:-1] + f' data-t="{kind}" style="{style}">'
-        before = ""
-        if name in layout.names:
-            row = props["r"]
-            before = (f'<span class="tname" data-t="n" style="--r:{row}" aria-hidden="true">'
-                      f'{html.escape(layout.names[name])}</span>')
-        after = ""
-        if name in layout.heads:
-            cells = "".join(f'<span role="columnheader">{html.escape(t)}</span>'
-                            for _, t in sorted(layout.heads[name]))
-            after = f'<div role="row" class="ghead">{cells}</div>'
-        page = page[:m.start()] + before + new + after + page[m.end():]
-    return page
+    parser = _Annotator(layout)
+    parser.feed(page)
+    parser.close()
+    missing = [n for n in layout.attrs if n not in parser.done]
+    if missing:
+        raise ValueError(f"touch layout: no element {missing[0]}")
+    return "".join(parser.out)
