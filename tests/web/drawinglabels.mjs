@@ -76,8 +76,21 @@ export function drawingLabelFaults() {
         points.push([m.a * p.x + m.c * p.y + m.e, m.b * p.x + m.d * p.y + m.f, el]);
       }
     }
-    const letters = Array.from(fig.querySelectorAll("text"), (t) => ({ text: t.textContent, r: t.getBoundingClientRect() }));
     const meets = (a, b) => a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 && b.top < a.bottom - 1;
+    const letters = Array.from(fig.querySelectorAll("text"), (t) => ({ text: t.textContent, r: t.getBoundingClientRect() }));
+    // The drawing's own letters: none over another, each on its place (its box where the
+    // drawing sets it, at the size it has here).
+    letters.forEach((t, i) => {
+      const el = fig.querySelectorAll("text")[i];
+      const name = `${page.id}: the drawing's "${t.text}"`;
+      for (const o of letters.slice(i + 1)) if (meets(t.r, o.r)) faults.push(`${name} over the drawing's "${o.text}"`);
+      const b = el.getBBox();
+      const m = fig.getScreenCTM();
+      const own = { left: m.a * b.x + m.e, top: m.d * b.y + m.f, right: m.a * (b.x + b.width) + m.e, bottom: m.d * (b.y + b.height) + m.f };
+      if (!(t.r.left < own.right && own.left < t.r.right && t.r.top < own.bottom && own.top < t.r.bottom)) {
+        faults.push(`${name} moved off its own place`);
+      }
+    });
     labels.forEach((l, i) => {
       const name = `${page.id}: "${l.text}" (${l.id})`;
       for (const r of touch ? l.rects : []) {

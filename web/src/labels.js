@@ -97,6 +97,7 @@
       fig.style.removeProperty("--ab");
       if (!touch.matches || !shown(fig)) {
         for (const l of labels) l.removeAttribute("data-at");
+        for (const t of fig.querySelectorAll("text")) t.style.removeProperty("translate");
         continue;
       }
       const fd = desk(fig);
@@ -113,10 +114,7 @@
       let f = fig.getBoundingClientRect();
       const scale = f.width / fd.w;
       const grid = strokes(fig, page, f, within);
-      const taken = Array.from(fig.querySelectorAll("text"), (t) => {
-        const r = t.getBoundingClientRect();
-        return { left: r.left - f.left, right: r.right - f.left, top: r.top - f.top, bottom: r.bottom - f.top };
-      });
+      const taken = letters(fig, f, grid);
       // Top to bottom, then left to right, as they are read; a label left without a free place
       // goes first in the next round, before those that took its room (a few rounds at most).
       mine.sort((a, b) => desk(a).y - desk(b).y || desk(a).x - desk(b).x);
@@ -133,6 +131,41 @@
       const spans = mine.flatMap((l) => lines(l, f));
       fig.style.setProperty("--ab", `${Math.ceil(Math.max(0, ...spans.map((r) => r.bottom - f.height)))}px`);
     }
+  }
+
+  // The drawing's own letters, enlarged to 12 px at least, each moved by the least that clears
+  // the drawing's lines and the letters before it, staying on the place it has (its box at the
+  // enlarged size, which grows from where the drawing sets it). Answers their boxes.
+  function letters(fig, f, grid) {
+    const texts = Array.from(fig.querySelectorAll("text"));
+    for (const t of texts) t.style.removeProperty("translate");
+    const taken = [];
+    for (const t of texts) {
+      const r = t.getBoundingClientRect();
+      const box = { left: r.left - f.left, right: r.right - f.left, top: r.top - f.top, bottom: r.bottom - f.top };
+      const w = box.right - box.left;
+      const h = box.bottom - box.top;
+      let best = null;
+      for (let dx = -Math.floor(w - 2); dx <= w - 2; ++dx) {
+        for (let dy = -Math.floor(h - 2); dy <= h - 2; ++dy) {
+          const d = Math.hypot(dx, dy * 1.5);
+          if (best && d >= best[2]) continue;
+          const q = { left: box.left + dx, right: box.right + dx, top: box.top + dy, bottom: box.bottom + dy };
+          if (q.left < 0 || q.top < 0 || q.right > f.width || q.bottom > f.height) continue;
+          const ink = { left: q.left + 0.5, right: q.right - 0.5, top: q.top + TRIM * h + 0.5, bottom: q.bottom - 0.5 };
+          if (crossed(grid, ink) || taken.some((o) => meets(q, o))) continue;
+          best = [dx, dy, d];
+        }
+      }
+      const [dx, dy] = best || [0, 0];
+      if (dx || dy) {
+        const m = t.getScreenCTM();
+        const k = Math.hypot(m.a, m.b);
+        t.style.setProperty("translate", `${(dx / k).toFixed(2)}px ${(dy / k).toFixed(2)}px`);
+      }
+      taken.push({ left: box.left + dx, right: box.right + dx, top: box.top + dy, bottom: box.bottom + dy });
+    }
+    return taken;
   }
 
   function settleAll(order, fd, scale, f, grid, letters) {
