@@ -36,7 +36,26 @@
 
   // Every stroke of a drawing (outlines, dimension and extension lines, hatching; arrowheads and
   // other dark shapes by their outline) as points about a pixel apart, relative to the drawing.
+  // Kept per drawing as shares of its width: everything on it scales with it.
+  const sampled = new WeakMap();
   function strokes(fig, page, f, within) {
+    // (The page's rules across it are shown or hidden with the options.)
+    const rules = Array.from(page.querySelectorAll("svg.line[data-t=ov]"), (l) => (shown(l) && within(l) ? l.id : "")).join(" ");
+    if (!sampled.has(fig) || sampled.get(fig).rules !== rules) {
+      sampled.set(fig, { rules, points: sample(fig, page, f, within).map(([x, y]) => [x / f.width, y / f.width]) });
+    }
+    const grid = new Map();
+    for (const [u, v] of sampled.get(fig).points) {
+      const x = u * f.width;
+      const y = v * f.width;
+      const key = `${Math.floor(x / CELL)},${Math.floor(y / CELL)}`;
+      if (!grid.has(key)) grid.set(key, []);
+      grid.get(key).push([x, y]);
+    }
+    return grid;
+  }
+
+  function sample(fig, page, f, within) {
     const points = [];
     const dark = (c) => {
       const m = c.match(/[\d.]+/g);
@@ -55,13 +74,7 @@
         points.push([m.a * p.x + m.c * p.y + m.e - f.left, m.b * p.x + m.d * p.y + m.f - f.top]);
       }
     }
-    const grid = new Map();
-    for (const [x, y] of points) {
-      const key = `${Math.floor(x / CELL)},${Math.floor(y / CELL)}`;
-      if (!grid.has(key)) grid.set(key, []);
-      grid.get(key).push([x, y]);
-    }
-    return grid;
+    return points;
   }
 
   function crossed(grid, r) {
