@@ -119,12 +119,12 @@
         return d.x + d.w / 2 >= fd.x && d.x + d.w / 2 <= fd.x + fd.w && d.y + d.h / 2 >= fd.y && d.y + d.h / 2 <= fd.y + fd.h;
       };
       const mine = labels.filter((l) => within(l) && shown(l) && l.textContent.trim());
-      // Measured where CSS alone sets them, one line each, before any is moved.
+      // Back where CSS alone sets them before any is placed.
       for (const l of mine) {
         l.removeAttribute("data-at");
         l.style.removeProperty("--aw");
       }
-      let f = fig.getBoundingClientRect();
+      const f = fig.getBoundingClientRect();
       const scale = f.width / fd.w;
       const grid = strokes(fig, page, f, within);
       const taken = letters(fig, f, grid);
@@ -158,17 +158,22 @@
       const box = { left: r.left - f.left, right: r.right - f.left, top: r.top - f.top, bottom: r.bottom - f.top };
       const w = box.right - box.left;
       const h = box.bottom - box.top;
+      // Clear of lines and letters; else (no such place) clear of the other letters at least.
       let best = null;
-      for (let dx = -Math.floor(w - 2); dx <= w - 2; ++dx) {
-        for (let dy = -Math.floor(h - 2); dy <= h - 2; ++dy) {
-          const d = Math.hypot(dx, dy * 1.5);
-          if (best && d >= best[2]) continue;
-          const q = { left: box.left + dx, right: box.right + dx, top: box.top + dy, bottom: box.bottom + dy };
-          if (q.left < 0 || q.top < 0 || q.right > f.width || q.bottom > f.height) continue;
-          const ink = { left: q.left + 0.5, right: q.right - 0.5, top: q.top + TRIM * h + 0.5, bottom: q.bottom - 0.5 };
-          if (crossed(grid, ink) || taken.some((o) => meets(q, o))) continue;
-          best = [dx, dy, d];
+      for (const lines of [true, false]) {
+        for (let dx = -Math.floor(w - 2); dx <= w - 2; ++dx) {
+          for (let dy = -Math.floor(h - 2); dy <= h - 2; ++dy) {
+            const d = Math.hypot(dx, dy * 1.5);
+            if (best && d >= best[2]) continue;
+            const q = { left: box.left + dx, right: box.right + dx, top: box.top + dy, bottom: box.bottom + dy };
+            if (q.left < 0 || q.top < 0 || q.right > f.width || q.bottom > f.height) continue;
+            const ink = { left: q.left + 0.5, right: q.right - 0.5, top: q.top + TRIM * h + 0.5, bottom: q.bottom - 0.5 };
+            if (lines && crossed(grid, ink)) continue;
+            if (taken.some((o) => meets(q, { left: o.left - 2, right: o.right + 2, top: o.top - 1, bottom: o.bottom + 1 }))) continue;
+            best = [dx, dy, d];
+          }
         }
+        if (best) break;
       }
       const [dx, dy] = best || [0, 0];
       if (dx || dy) {
@@ -229,9 +234,12 @@
         }
       }
       candidates.sort((a, b) => a[2] - b[2]);
+      // The label's own box too stays inside the drawing (wrapped, it may be wider than its lines).
+      const edges = [r0.left - f.left, r0.right - f.left];
       for (const [x, y] of candidates) {
         const dx = x - box.left;
         const dy = y - box.top;
+        if (edges[0] + dx < 0 || edges[1] + dx > f.width) continue;
         const rects = base.map((r) => ({ left: r.left + dx, right: r.right + dx, top: r.top + dy, bottom: r.bottom + dy }));
         const ink = rects.map((r) => ({ left: r.left + 0.5, right: r.right - 0.5, top: r.top + TRIM * (r.bottom - r.top) + 0.5, bottom: r.bottom - 0.5 }));
         if (ink.some((r) => crossed(grid, r))) continue;
