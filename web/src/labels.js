@@ -247,7 +247,8 @@
         move(l, f, r0, dx, dy);
         return rects;
       }
-      if (!fallback && candidates.length) fallback = [n, candidates[0][0] - box.left, candidates[0][1] - box.top];
+      const inside = candidates.find(([x]) => edges[0] + x - box.left >= 0 && edges[1] + x - box.left <= f.width);
+      if (!fallback && inside) fallback = [n, inside[0] - box.left, inside[1] - box.top];
     }
     if (fallback) {
       const [n, dx, dy] = fallback;
