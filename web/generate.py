@@ -39,7 +39,7 @@ MODULE = "core.wasm"
 MODULE_SCRIPT = "core.wasm.js"
 DATA_SCRIPT = "data.js"
 PAGES_SCRIPT = "pages.js"
-LATER_SCRIPTS = ["everyday.js", "touch.js", "print.js", "remember.js"]
+LATER_SCRIPTS = ["everyday.js", "touch.js", "labels.js", "print.js", "remember.js"]
 
 
 class Failure(Exception):
@@ -352,19 +352,6 @@ def drawing_markup(path):
     return view_box, text[text.index(">") + 1:text.rindex("</")]
 
 
-def drawing_letters(source, widget):
-    """A drawing widget's letters: (x, baseline y, size, anchor, characters) in the widget's
-    own pixels, for the touch layout to keep the labels laid on the drawing clear of them."""
-    file = widget["props"].get("kxSource", "").split("/")[-1]
-    root = ET.parse(os.path.join(source, "assets", file)).getroot()
-    vx, vy, vw, vh = (float(v) for v in root.get("viewBox").split())
-    g = widget["props"]["geometry"]
-    sx, sy = g["width"] / vw, g["height"] / vh
-    return [((float(t.get("x")) - vx) * sx, (float(t.get("y")) - vy) * sy,
-             float(t.get("font-size", 12)) * sx, t.get("text-anchor", "start"), len("".join(t.itertext())))
-            for t in root.iter(f"{{{SVG_NS}}}text")]
-
-
 class PageWriter:
     """Turns one page's widget trees into HTML, collecting its focus order."""
 
@@ -554,7 +541,7 @@ def page_html(source, spec, index, state):
     order = [n for n in tabstops if n in writer.focusables]
     order += [n for n in writer.focusables if n not in order]
     hidden = "" if index == 0 else " hidden"
-    touch = touchlayout.page_layout(roots, int(font.split()[0]), lambda w: drawing_letters(source, w))
+    touch = touchlayout.page_layout(roots, int(font.split()[0]))
     return touchlayout.annotate(f'<div class="page" id="{spec["page"]}" role="tabpanel" aria-label="{esc(label)}"'
             f' aria-labelledby="tab{index}" data-focus="{" ".join(order)}"'
             f' style="{font_style(font)}"{hidden}>\n' + "\n".join(parts) + "\n</div>", touch)

@@ -14,7 +14,7 @@ name.
 """
 
 import html
-import re
+from html.parser import HTMLParser
 
 FIELDS = ("QLineEdit", "QComboBox")
 DECOR = ("tk::ui::LineShape", "tk::ui::RectShape")
@@ -40,50 +40,6 @@ def overlaps(r, area):
 def font_px(w, inherited):
     spec = w["props"].get("kxFont")
     return int(spec.split()[0]) if spec else inherited
-
-
-PHONE_WIDTH = 366  # CSS px a phone upright gives a page's drawing
-MIN_FONT = 12      # px: text on a drawing is never drawn smaller (touch.css)
-
-
-def text_width(w, font, picture_width):
-    """About how wide a label's text is on the drawing's scale on a phone, where it is largest."""
-    scale = min(1, PHONE_WIDTH / picture_width)
-    px = max(MIN_FONT, font_px(w, font) * scale)
-    return len(w["props"].get("text", "")) * px * 0.6 / scale
-
-
-def phone_line(picture_width):
-    """A line of 12 px text on a phone, in the drawing's own pixels at the desktop size."""
-    return 1.2 * MIN_FONT / min(1, PHONE_WIDTH / picture_width)
-
-
-def letter_boxes(letters, figure):
-    """A drawing's letters as page rectangles, at the size they have on a phone (touch.css)."""
-    px, py, pw, ph = figure
-    scale = min(1, PHONE_WIDTH / pw)
-    for x, y, size, anchor, chars in letters:
-        s = max(size, MIN_FONT / scale)
-        w = chars * s * 0.6
-        left = x - {"middle": w / 2, "end": w}.get(anchor, 0)
-        yield (px + left, py + y - 0.8 * s, w, s)
-
-
-def room(box, figure, others, anchor):
-    """How wide a label laid on a drawing may grow on a phone before it meets another label or
-    one of the drawing's letters on its line, or the drawing's edge: growing from its left
-    edge, its right edge, or both ways from its centre."""
-    x, y, w, h = box
-    px, py, pw, ph = figure
-    line = max(h, phone_line(pw))  # its first line's height there
-    gap = 4
-    beside = [o for o in others if o[1] < y + line and y < o[1] + o[3]]
-    right = min([o[0] - gap for o in beside if o[0] >= x + w - 1] + [px + pw])
-    left = max([o[0] + o[2] + gap for o in beside if o[0] + o[2] <= x + 1] + [px])
-    if anchor == "centre":
-        centre = x + w / 2
-        return max(w, 2 * min(centre - left, right - centre))
-    return max(w, right - x if anchor == "start" else x + w - left)
 
 
 class Layout:
@@ -124,25 +80,17 @@ def xy_cut(units):
     return xy_cut(first) + xy_cut(rest)
 
 
-def plan(children, layout, font, row=1, letters=None):
+def plan(children, layout, font, row=1):
     """Lays out one level (a page, or a group box's contents) and returns the next free row."""
     pictures = [c for c in children if c["class"] == "QSvgWidget"]
     figures = [(c, rect(c)) for c in pictures]
     grids = [(c, rect(c)) for c in children if c["class"] == "QTableView"]
     units = []
     labels = []
-    # A label just left of a box, on its line, is the box's name (wherever it stands).
-    names = {}
-    for c in children:
-        if c["class"] not in FIELDS:
-            continue
-        x, y, w, h = rect(c)
-        near = [l for l in children if l["class"] == "QLabel" and not l["props"].get("kxAutoSize")
-                and l["name"] not in names.values()
-                and rect(l)[0] < x and x - (rect(l)[0] + rect(l)[2]) < 24
-                and y - 4 <= rect(l)[1] + rect(l)[3] / 2 <= y + h + 4]
-        if near:
-            names[c["name"]] = max(near, key=lambda l: rect(l)[0])["name"]
+    # A caption names the box the .ui file gives it as its buddy.
+    fields = {c["name"] for c in children if c["class"] in FIELDS}
+    names = {c["props"]["buddy"]: c["name"] for c in children
+             if c["class"] == "QLabel" and c["props"].get("buddy") in fields}
     paired = set(names.values())
     for c in children:
         r = rect(c)
@@ -210,95 +158,36 @@ def plan(children, layout, font, row=1, letters=None):
         places = [i for i, v in enumerate(ordered) if v["w"]["props"].get("kxDataSource") in sources]
         at = min(places) if places else 0
         ordered[at:at] = [u for u in lists if u["box"] == box]
-    # The drawing first: the page's picture is what its values belong to.
+    # The drawing first: the page's picture is what its values belong to. What stands on it
+    # keeps its place there as a share of its width; labels.js moves each label, measured as the
+    # engine sets it, clear of the drawing's lines, letters and the other labels.
     for c, r in figures:
-        # What the labels laid on it must keep clear of: its letters and each other.
-        drawn = letters(c) if letters else []
-        line = phone_line(r[2])
-        stacked = sorted((o for o in children if o.get("_figure") == c["name"] and o["class"] == "QLabel"),
-                         key=lambda o: rect(o)[1])
-        others = list(letter_boxes(drawn, r))
-        for o in stacked:
-            x, y, w, h = rect(o)
-            if o["props"].get("kxAutoSize"):
-                w = len(o["props"].get("text", "")) * font_px(o, font) * 0.6
-            others.append((x, y, w, max(h, line)))
-        # Each label's obstacles: all but itself.
-        obstacles = {o["name"]: [b for b in others if b[:2] != rect(o)[:2]] for o in stacked}
         for o in children:
             if o.get("_caption") == c["name"]:
                 layout.mark(o["name"], "s", r=row, fs=f"{font_px(o, font)}px")
                 row += 1
         layout.mark(c["name"], "fig", r=row)
-        # Labels set one under the other move apart by as much as their letters grow (--fn: how
-        # many labels of the stack are above this one).
-        depth = {}
-        for k, o in enumerate(stacked):
-            x, y, w, h = rect(o)
-            wide = max(w, text_width(o, font, r[2]))
-            above = [depth[a["name"]] + 1 for a in stacked[:k]
-                     if rect(a)[1] < y < rect(a)[1] + line
-                     and rect(a)[0] < x + wide and x < rect(a)[0] + max(rect(a)[2], text_width(a, font, r[2]))]
-            depth[o["name"]] = max(above, default=0)
-        # A label with one of the drawing's letters just under it grows upwards instead, by as
-        # much as it and that letter grow (--fu: the letter's size against the drawing's width).
-        under = {}
-        for o in stacked:
-            x, y, w, h = rect(o)
-            if depth[o["name"]]:
-                continue
-            end = "AlignRight" in o["props"].get("alignment", "")
-            mine = obstacles[o["name"]]
-            # As wide as it is drawn there: its words wrap at its room, but a word does not.
-            word = max((len(t) for t in o["props"].get("text", "").split()), default=0)
-            wide = text_width(o, font, r[2])
-            wide = max(w, min(wide, max(room((x, y, w, h), r, mine, "end" if end else "start"),
-                                        wide * word / max(1, len(o["props"].get("text", ""))))))
-            span = (x + w - wide, x + w) if end else (x, x + wide)
-            sizes = [size for (lx, ly, size, anchor, chars), (bx, by, bw, bh)
-                     in zip(drawn, letter_boxes(drawn, r))
-                     if y + h / 2 < r[1] + ly and by < y + line
-                     and bx < span[1] and span[0] < bx + bw]
-            if sizes:
-                under[o["name"]] = max(sizes) / r[2]
+        px, py, pw, ph = r
+        pc = lambda v: f"{100 * v / pw:.3f}%"
         for o in children:
             if o.get("_figure") != c["name"]:
                 continue
             x, y, w, h = rect(o)
-            px, py, pw, ph = r
-            if o["class"] == "QLabel":  # kept on the drawing: moved onto it whole, not cut
-                w = min(w, pw)
-                x = max(px, min(x, px + pw - w))
-            pc = lambda v: f"{100 * v / pw:.3f}%"
             props = {"r": row, "fx": pc(x - px), "fy": pc(y - py), "fw": pc(w),
                      "fk": f"{font_px(o, font) / pw:.5f}"}
             if o["class"] == "QLabel":
-                # Text drawn larger than the drawing's scale (never below 12 px) grows away
-                # from the edge of the drawing it would cross, or both ways when centred.
+                # Kept on the drawing: growing away from the edge it is aligned to, or both ways
+                # when centred; a label sized to its text has no width of its own.
                 align = o["props"].get("alignment", "")
-                if o["props"].get("kxAutoSize"):  # as wide as its text on the desktop
-                    w = min(pw, len(o["props"].get("text", "")) * font_px(o, font) * 0.6)
-                    x = max(px, min(x, px + pw - w))
-                # Words that no longer fit the width wrap rather than run into the next label.
-                props["fw"] = pc(w)
-                est = text_width(o, font, pw)
-                left_ok = x - px + max(0 if o["props"].get("kxAutoSize") else w, est) <= pw
-                right_ok = x + w - est >= px
-                # --fm is the room the label has: never past the drawing's edges, nor into
-                # another label or a letter of the drawing on its line.
-                mine = obstacles[o["name"]]
+                w = min(w, pw)
+                x = max(px, min(x, px + pw - w))
+                props.update(fx=pc(x - px), fw=pc(w))
+                if o["props"].get("kxAutoSize"):
+                    del props["fw"]
                 if "AlignHCenter" in align or align.endswith("AlignCenter") or "AlignCenter|" in align:
-                    centre = x - px + w / 2
-                    props.update(fx=pc(centre), ft="-50%", fm=pc(room((x, y, w, h), r, mine, "centre")))
-                elif ("AlignRight" in align and right_ok) or (not left_ok and right_ok):
-                    props.update(fx="0%", fr=pc(px + pw - x - w), fj="end",
-                                 fm=pc(room((x, y, w, h), r, mine, "end")))
-                else:
-                    props.update(fm=pc(room((x, y, w, h), r, mine, "start")))
-                if depth.get(o["name"]):
-                    props["fn"] = depth[o["name"]]
-                if o["name"] in under:
-                    props.update(fn=-1, fu=f"{under[o['name']]:.5f}")
+                    props.update(fx=pc(x - px + w / 2), ft="-50%")
+                elif "AlignRight" in align:
+                    props.update(fx="0%", fr=pc(px + pw - x - w), fj="end")
             if o["class"] in DECOR:
                 props["fa"] = f"{w} / {h}"
             layout.mark(o["name"], "ov", **props)
@@ -330,41 +219,79 @@ def plan(children, layout, font, row=1, letters=None):
     return row + 1
 
 
-def page_layout(roots, font, letters=None):
-    """letters(drawing widget): its letters as (x, baseline y, size, anchor, characters)."""
+def page_layout(roots, font):
     layout = Layout()
     children = [c for r in roots for c in r["children"]]
-    plan(children, layout, font, letters=letters)
+    plan(children, layout, font)
     return layout
+
+
+SVG_CASE = {"viewbox": "viewBox", "preserveaspectratio": "preserveAspectRatio"}
+
+
+class _Annotator(HTMLParser):
+    """Copies a page's HTML token by token, giving the elements the layout names (by id, or by
+    for on an option's label) their data-t and custom properties, a caption before a box that
+    has none of its own and a grid's column heads inside it."""
+
+    def __init__(self, layout):
+        super().__init__(convert_charrefs=False)
+        self.layout = layout
+        self.out = []
+        self.done = set()
+
+    def handle_starttag(self, tag, attrs):
+        raw = self.get_starttag_text()
+        name = dict(attrs).get("id") if tag != "label" else dict(attrs).get("for")
+        if name not in self.layout.attrs or name in self.done:
+            self.out.append(raw)
+            return
+        self.done.add(name)
+        kind, props = self.layout.attrs[name]
+        style = "".join(f"--{k}:{v};" for k, v in props.items())
+        built = []
+        for key, value in attrs:
+            if key == "style":
+                built.append(f'data-t="{kind}"')
+                value = style + value
+            key = SVG_CASE.get(key, key)  # the parser gives names in lower case
+            built.append(key if value is None else f'{key}="{html.escape(value, quote=True)}"')
+        if "style" not in dict(attrs):
+            built += [f'data-t="{kind}"', f'style="{style}"']
+        if name in self.layout.names:
+            self.out.append(f'<span class="tname" data-t="n" style="--r:{props["r"]}" aria-hidden="true">'
+                            f'{html.escape(self.layout.names[name])}</span>')
+        self.out.append(f"<{tag} " + " ".join(built) + ">")
+        if name in self.layout.heads:
+            cells = "".join(f'<span role="columnheader">{html.escape(t)}</span>'
+                            for _, t in sorted(self.layout.heads[name]))
+            self.out.append(f'<div role="row" class="ghead">{cells}</div>')
+
+    def handle_startendtag(self, tag, attrs):
+        self.out.append(self.get_starttag_text())
+
+    def handle_endtag(self, tag):
+        self.out.append(f"</{tag}>")
+
+    def handle_data(self, data):
+        self.out.append(data)
+
+    def handle_entityref(self, name):
+        self.out.append(f"&{name};")
+
+    def handle_charref(self, name):
+        self.out.append(f"&#{name};")
+
+    def handle_comment(self, data):
+        self.out.append(f"<!--{data}-->")
 
 
 def annotate(page, layout):
     """Adds the touch layout's attributes to a page's HTML, element by element."""
-
-    def opening(name):
-        m = re.search(r'<(\w+)\b[^>]*?\s(?:id|for)="' + re.escape(html.escape(name, quote=True))
-                      + r'"[^>]*>', page)
-        if not m:
-            raise ValueError(f"touch layout: no element {name}")
-        return m
-
-    for name, (kind, props) in layout.attrs.items():
-        m = opening(name)
-        tag = m.group(0)
-        style = "".join(f"--{k}:{v};" for k, v in props.items())
-        if ' style="' in tag:
-            new = tag.replace(' style="', f' data-t="{kind}" style="{style}', 1)
-        else:
-            new = tag[:-1] + f' data-t="{kind}" style="{style}">'
-        before = ""
-        if name in layout.names:
-            row = props["r"]
-            before = (f'<span class="tname" data-t="n" style="--r:{row}" aria-hidden="true">'
-                      f'{html.escape(layout.names[name])}</span>')
-        after = ""
-        if name in layout.heads:
-            cells = "".join(f'<span role="columnheader">{html.escape(t)}</span>'
-                            for _, t in sorted(layout.heads[name]))
-            after = f'<div role="row" class="ghead">{cells}</div>'
-        page = page[:m.start()] + before + new + after + page[m.end():]
-    return page
+    parser = _Annotator(layout)
+    parser.feed(page)
+    parser.close()
+    missing = [n for n in layout.attrs if n not in parser.done]
+    if missing:
+        raise ValueError(f"touch layout: no element {missing[0]}")
+    return "".join(parser.out)

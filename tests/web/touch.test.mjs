@@ -8,6 +8,7 @@ import assert from "node:assert/strict";
 import { args } from "./run.mjs";
 import { ENGINE, launch, openEdition } from "./browser.mjs";
 import { DESKTOP_PROFILE, TOUCH_PROFILES, browserOptions } from "./profiles.mjs";
+import { drawingLabelFaults } from "./drawinglabels.mjs";
 
 // Everything a finger may need on the page on show, with its size and place.
 function measure() {
@@ -130,6 +131,38 @@ for (const profile of TOUCH_PROFILES) {
           assert.ok(f.letters >= 11.99, `${m.page}: letters of ${f.letters} px on the drawing`);
         }
       }
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+    }
+  });
+}
+
+// Every label of every drawing against the drawing's own lines, its letters, the other labels,
+// its edges and the label's place on the desktop window; on the desktop window itself too, and
+// after a calculation has written the triangle's results onto its drawing.
+for (const profile of [...TOUCH_PROFILES, DESKTOP_PROFILE]) {
+  const skip = NARROW_ONLY && profile.hasTouch && profile.viewport.width >= 768;
+  test(`${profile.name}: each label of each drawing on its own place, crossing no line and no other label${skip ? " (Chromium and Firefox only)" : ""}`,
+       { skip: skip && "WebKitGTK reports no touch screen under Xvfb" }, async () => {
+    const browser = await launch(browserOptions(profile));
+    try {
+      const { page, errors } = await openEdition(browser.context, args.web);
+      const settled = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const faults = [];
+      for (let i = 0; i < 9; ++i) {
+        await page.click(`#tab${i}`);
+        await settled();
+        faults.push(...await page.evaluate(drawingLabelFaults));
+      }
+      await page.click("#tab3");
+      await page.click("label[for=OptRA_Sa_A]");
+      await page.fill("#TextRAside_a", "7.5");
+      await page.fill("#TextRA_angA", "30");
+      await page.click("#CommandRightAng");
+      await settled();
+      faults.push(...(await page.evaluate(drawingLabelFaults)).map((f) => `after Calculate: ${f}`));
+      assert.deepEqual(faults, []);
       assert.deepEqual(errors, []);
     } finally {
       await browser.close();
