@@ -39,7 +39,7 @@ MODULE = "core.wasm"
 MODULE_SCRIPT = "core.wasm.js"
 DATA_SCRIPT = "data.js"
 PAGES_SCRIPT = "pages.js"
-LATER_SCRIPTS = ["everyday.js", "touch.js", "labels.js", "print.js", "remember.js"]
+LATER_SCRIPTS = ["everyday.js", "touch.js", "print.js", "remember.js"]
 
 
 class Failure(Exception):
@@ -702,7 +702,7 @@ def main():
     ap.add_argument("--database", required=True,
                     help="the reference database built from data/ (Tolvane-Kestrix.mdb)")
     ap.add_argument("--link", default="tolvane-kestrix.html",
-                    help="address that 'Tolvane on the Web' opens")
+                    help="the address the web link opens")
     ap.add_argument("--product-page",
                     help="the product page, copied into the folder as tolvane-kestrix.html")
     args = ap.parse_args()
@@ -786,7 +786,7 @@ var KESTRIX_EARLY = {script_json({"script": FIRST_SCRIPT, "core": CORE_SCRIPT, "
 <script>
 window.KESTRIX_CONFIG = {script_json(config)};
 window.KESTRIX_DATA = {script_json({k: v for k, v in data.items() if k in first})};
-{read(os.path.join(web, "layout.js"))}{read(os.path.join(web, "start.js"))}</script>
+{read(os.path.join(web, "layout.js"))}{read(os.path.join(web, "labels.js"))}{read(os.path.join(web, "start.js"))}</script>
 <span id="laid-out" hidden></span>
 </body>
 </html>

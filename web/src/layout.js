@@ -44,6 +44,12 @@
   }
   window.addEventListener("resize", fit);
 
+  // The finder's hint without the Escape key a touch screen lacks, from the first frame on.
+  const finderHint = document.getElementById("LabFindResult");
+  if (finderHint && finderHint.dataset.touchText && window.matchMedia("(pointer: coarse)").matches) {
+    finderHint.textContent = finderHint.dataset.touchText;
+  }
+
   justifyRows();
   placeRows(0);
   fit();

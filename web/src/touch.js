@@ -91,17 +91,12 @@
   new MutationObserver(revealDrawing).observe($("dialog"), { attributes: true, attributeFilter: ["hidden"] });
 
   // ---------------------------------------------------------------------------------------
-  // The size finder on a touch screen: its hint without the Escape key a touch screen lacks;
-  // after a find it folds to its words at the foot of the screen, the keyboard put away, and
+  // The size finder on a touch screen (its hint is layout.js's): after a find it folds to its words at the foot of the screen, the keyboard put away, and
   // the list (or the drill grid) that took the size comes on show under the tab strip. A tap
   // on the folded words opens it again.
 
   const finder = $("FrameFindSize");
   const finderResult = $("LabFindResult");
-  const coarse = window.matchMedia("(pointer: coarse)");
-  if (finderResult && finderResult.dataset.touchText && coarse.matches) {
-    finderResult.textContent = finderResult.dataset.touchText;
-  }
   if (finder) {
     finder.addEventListener("kx-found", (e) => {
       if (!touch.matches) return;

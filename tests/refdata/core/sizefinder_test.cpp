@@ -165,8 +165,11 @@ TEST(FindSize, Messages) {
         {"6mm", "Found 6mm on Screw Data (mm), Counterbored Holes.\n"
                 "The drill table has no metric drills: 6mm is .2362 in.\n"
                 "Nearest smaller: 15/64 (.2344 in), 0.0018 in / 0.046 mm under.\n"
-                "Nearest larger: B (.2380 in), 0.0018 in / 0.045 mm over. B is shown."},
-        {"6.35 mm", "Found 6.35 mm on Decimal Equivalents.\nDrill: E (.2500 in)."},
+                "Nearest larger: B (.2380 in), 0.0018 in / 0.045 mm over. B is shown.\n"
+                "M6 x 1 (coarse); also M6 x 0.75 (fine)."},
+        {"6.35 mm", "Found 6.35 mm on Decimal Equivalents.\nDrill: E (.2500 in).\n"
+                    "No thread series lists M6.35 (ISO metric first and second choice sizes M1 to "
+                    "M64)."},
         {"#85", "No list holds #85; nothing was changed.\nNo drill is #85."},
         {"abc", "\"abc\" is not a size, written as #10, 10, 1/4, 1-1/4, .250, F, #29, M6 or 6 mm."},
         {"", "Type a size, written as #10, 10, 1/4, 1-1/4, .250, F, #29, M6 or 6 mm."},
