@@ -113,6 +113,8 @@ for (const profile of TOUCH_PROFILES) {
       for (let i = 0; i < 9; ++i) {
         await page.tap(`#tab${i}`);
         assert.equal(await page.getAttribute(`#tab${i}`, "aria-selected"), "true");
+        // As the user sees it: the labels are set in the frame after the page is shown.
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
         const m = await page.evaluate(measure);
         assert.equal(m.sideways, false, `${m.page}: no sideways scrolling`);
         assert.ok(m.targets.length > 3, m.page);
