@@ -320,5 +320,9 @@
   window.addEventListener("resize", schedule);
   touch.addEventListener("change", schedule);
   if (document.fonts) document.fonts.ready.then(schedule);
-  schedule();
+  // The page on show at once, while index.html is read: the first frame has its labels in place
+  // and does no more work than it must.
+  const first = document.querySelector(".page:not([hidden])");
+  if (first) place(first);
+  watch.takeRecords();
 })();
