@@ -660,6 +660,7 @@ def window_html(source, specs, pages, title, link, finder_button, tab_rows, copy
 </div>
 {finder_html(source, finder_button)}
 {browser_button(copy_button)}
+<div id="LabCopyNote" role="status" aria-live="polite"></div>
 </div>
 </main>
 <div id="narrow" hidden>A wide window shows {esc(main['props'].get('windowTitle', ''))} best.</div>

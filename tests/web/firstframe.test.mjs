@@ -30,10 +30,25 @@ function watch() {
   };
   const loaded = () => performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname.split("/").pop());
   window.__firstframe = { snapshot };
+  // The paint's report may come frames later on a busy machine, so each frame is taken as it is
+  // painted (a new resize observer reports after the frame's scripts and layout, before its
+  // paint) until the report names the frame that was the first paint.
+  const frames = [];
+  const frame = () => {
+    const painted = new ResizeObserver(() => {
+      painted.disconnect();
+      frames.push({ at: performance.now(), controls: snapshot() });
+    });
+    painted.observe(document.documentElement);
+    if (!window.__firstframe.paint) requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
   new PerformanceObserver((list, observer) => {
-    if (list.getEntriesByName("first-contentful-paint").length === 0) return;
+    const [entry] = list.getEntriesByName("first-contentful-paint");
+    if (!entry) return;
     observer.disconnect();
-    window.__firstframe.paint = snapshot();
+    const at = entry.paintTime ?? entry.startTime;
+    window.__firstframe.paint = frames.findLast((f) => f.at <= at)?.controls;
   }).observe({ type: "paint", buffered: true });
   const mark = performance.mark.bind(performance);
   performance.mark = (name, ...rest) => {

@@ -84,8 +84,9 @@ test("start-up: Form_Load's selections, modes and design texts", async () => {
 });
 
 test("the first paint needs index.html alone: the first page and its drawing are in it, the other pages load once it answers", async () => {
+  // The paint is when the frame was made; the screen may show it later on a busy machine.
   const times = await page.evaluate(() => ({
-    paint: performance.getEntriesByName("first-contentful-paint")[0].startTime,
+    paint: ((e) => e.paintTime ?? e.startTime)(performance.getEntriesByName("first-contentful-paint")[0]),
     later: performance.getEntriesByName("kestrix-later")[0].startTime,
     ready: performance.getEntriesByName("kestrix-ready")[0].startTime,
   }));

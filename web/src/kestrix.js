@@ -453,11 +453,7 @@
   }
 
   // The note that confirms a copy: shown for a few seconds, read out politely by screen readers.
-  const note = document.createElement("div");
-  note.id = "LabCopyNote";
-  note.setAttribute("role", "status");
-  note.setAttribute("aria-live", "polite");
-  $("FormMainTolvane_Kestrix").appendChild(note);
+  const note = $("LabCopyNote");
   let noteTimer = 0;
   function showNote(text) {
     clearTimeout(noteTimer);
