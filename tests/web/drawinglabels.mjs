@@ -27,6 +27,7 @@ export function drawingLabelFaults() {
     return d;
   }
   const faults = [];
+  const ink = document.createElement("canvas").getContext("2d");
   // The desktop window sets some labels beside its drawing; the touch layout keeps them on it.
   const touch = matchMedia("screen and (pointer: coarse), screen and (max-width: 767.98px)").matches;
   // A line's points closer than this to a label's text count as crossing it; the text's box is
@@ -77,7 +78,22 @@ export function drawingLabelFaults() {
       }
     }
     const meets = (a, b) => a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 && b.top < a.bottom - 1;
-    const letters = Array.from(fig.querySelectorAll("text"), (t) => ({ text: t.textContent, r: t.getBoundingClientRect() }));
+    // A letter's box is its ink: the font's box less the room its letters leave unused above
+    // and below ("80°" has no descender); a turned text keeps its whole box.
+    const unused = (el) => {
+      const style = getComputedStyle(el);
+      ink.font = `${style.fontWeight} 100px ${style.fontFamily}`;
+      const glyphs = ink.measureText(el.textContent);
+      const size = px(style.fontSize) / 100;
+      return [Math.max(0, (glyphs.fontBoundingBoxAscent - glyphs.actualBoundingBoxAscent) * size) || 0.12 * el.getBBox().height,
+              Math.max(0, (glyphs.fontBoundingBoxDescent - glyphs.actualBoundingBoxDescent) * size) || 0];
+    };
+    const letters = Array.from(fig.querySelectorAll("text"), (t) => {
+      const r = t.getBoundingClientRect();
+      const m = t.getScreenCTM();
+      const [above, below] = m.b || m.c ? [0, 0] : unused(t).map((v) => v * m.d);
+      return { text: t.textContent, r: { left: r.left, right: r.right, top: r.top + above, bottom: r.bottom - below } };
+    });
     // The drawing's own letters: none over another, each on its place (its box where the
     // drawing sets it, at the size it has here).
     letters.forEach((t, i) => {
@@ -90,6 +106,19 @@ export function drawingLabelFaults() {
       if (!(t.r.left < own.right && own.left < t.r.right && t.r.top < own.bottom && own.top < t.r.bottom)) {
         faults.push(`${name} moved off its own place`);
       }
+      // Nor crossed by a line of the drawing or of the page: their ink measured in their own
+      // frame, which a turned text (along a slope) turns with it.
+      const inverse = el.getScreenCTM().inverse();
+      const k = Math.hypot(inverse.a, inverse.b);  // screen pixels to the text's units
+      const [above, below] = unused(el);
+      const box = { left: b.x + TOUCH * k, right: b.x + b.width - TOUCH * k, top: b.y + above + TOUCH * k,
+                    bottom: b.y + b.height - below - TOUCH * k };
+      const hit = points.find(([x, y]) => {
+        const u = inverse.a * x + inverse.c * y + inverse.e;
+        const v = inverse.b * x + inverse.d * y + inverse.f;
+        return u > box.left && u < box.right && v > box.top && v < box.bottom;
+      });
+      if (hit) faults.push(`${name} crossed by a ${hit[2].tagName} of the drawing at ${hit[0].toFixed(0)},${hit[1].toFixed(0)}`);
     });
     labels.forEach((l, i) => {
       const name = `${page.id}: "${l.text}" (${l.id})`;

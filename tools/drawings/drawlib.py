@@ -473,11 +473,15 @@ class Svg:
         p = " ".join(f"{f(x)},{f(y)}" for x, y in pts)
         self.add(f'<polygon points="{p}" fill="#000000"/>')
 
-    def text(self, x, y, s, size=13, anchor="start", rotate=None, fill="#000000", weight=None):
-        """Text with its baseline at y; anchor start/middle/end."""
+    def text(self, x, y, s, size=13, anchor="start", rotate=None, fill="#000000", weight=None,
+             narrow=None):
+        """Text with its baseline at y; anchor start/middle/end. `narrow` (x, baseline, anchor):
+        its place where the drawing is shown so small that its letters are enlarged (a touch
+        screen's page) and no longer fit at the first."""
         r = f' transform="rotate({f(rotate)} {f(x)} {f(y)})"' if rotate is not None else ""
         w = f' font-weight="{weight}"' if weight else ""
-        self.add(f'<text x="{f(x)}" y="{f(y)}" font-family="{FONT}" font-size="{size}" '
+        n = f' data-narrow="{f(narrow[0])} {f(narrow[1])} {narrow[2]}"' if narrow else ""
+        self.add(f'<text{n} x="{f(x)}" y="{f(y)}" font-family="{FONT}" font-size="{size}" '
                  f'text-anchor="{anchor}" fill="{fill}"{w}{r}>{s}</text>')
 
     def document(self):
@@ -716,9 +720,12 @@ def dim_line(svg, a, b, tail_to=None, outside=False, head_a=True, head_b=True):
         svg.arrowhead(b, (-at_a[0], -at_a[1]))
 
 
-def letter(svg, x, y, s, anchor="middle", size=12, baseline=False):
-    """A dimension's name, centred on (x, y), or standing on y with baseline=True."""
-    svg.text(x, y if baseline else y + size * 0.36, s, size=size, anchor=anchor)
+def letter(svg, x, y, s, anchor="middle", size=12, baseline=False, narrow=None):
+    """A dimension's name, centred on (x, y), or standing on y with baseline=True; `narrow`
+    (x, y, anchor) is its place on a touch screen's page, given the same way."""
+    down = 0 if baseline else size * 0.36
+    svg.text(x, y + down, s, size=size, anchor=anchor,
+             narrow=narrow and (narrow[0], narrow[1] + down, narrow[2]))
 
 
 # ---------------------------------------------------------------- hex heads and sockets

@@ -338,7 +338,9 @@ def image4():
     left = min(head, key=lambda p: p[0])
     ext_line(svg, left, (left[0], y_g1 + EXT_OVER))
     dim_line(svg, (x_side, y_g1), (left[0], y_g1), tail_to=(g1_fld.right, y_g1), outside=True)
-    letter(svg, left[0] + 5, y_g1 - 8, "G2-1", anchor="start")
+    # Enlarged on a phone it would cross the handle: there it stands before the line's tail.
+    letter(svg, left[0] + 5, y_g1 - 8, "G2-1", anchor="start",
+           narrow=(g1_fld.right - 2, y_g1 - 8, "end"))
     dim_line(svg, (x_side, y_a2a), bolt[:1] + (y_a2a,), tail_to=(a2a_fld.right, y_a2a))
     letter(svg, (x_side + bolt[0]) / 2, y_a2a - 8, "A2a")
 
@@ -391,7 +393,9 @@ def image4():
     tip = min(head2, key=lambda p: p[1])
     ext_line(svg, (tip[0] + 2, tip[1]), (x_g4 + EXT_OVER, tip[1]))
     dim_line(svg, (x_g4, y_top), (x_g4, tip[1]), tail_to=(x_g4, g4_fld.bottom), outside=True)
-    letter(svg, x_g4 - 6, tip[1] + 12, "G2-4", anchor="end")
+    # Enlarged on a phone it would cross the jaw: there it stands at the leader's top.
+    letter(svg, x_g4 - 6, tip[1] + 12, "G2-4", anchor="end",
+           narrow=(x_g4 - 4, g4_fld.bottom + 7 - 12 * 0.36, "end"))
 
     # D2: top wall to the bolt's centre.
     dim_line(svg, (x_d2, y_top), (x_d2, bolt_r[1]), tail_to=(x_d2, d2_fld.y))

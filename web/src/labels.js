@@ -108,6 +108,7 @@
     for (const fig of page.querySelectorAll("svg.picture[data-t=fig]")) {
       const labels = Array.from(page.querySelectorAll(".label[data-t=ov]"));
       fig.style.removeProperty("--ab");
+      narrow(fig, touch.matches);
       if (!touch.matches || !shown(fig)) {
         for (const l of labels) l.removeAttribute("data-at");
         for (const t of fig.querySelectorAll("text")) t.style.removeProperty("translate");
@@ -146,6 +147,29 @@
     }
   }
 
+  // A letter with no room at its place once enlarged has a second place in the drawing
+  // (`data-narrow`: x, y and anchor), taken on touch screens; the desktop's is kept beside it.
+  function narrow(fig, on) {
+    for (const t of fig.querySelectorAll("text[data-narrow]")) {
+      if (!t.dataset.wide) t.dataset.wide = ["x", "y", "text-anchor"].map((a) => t.getAttribute(a)).join(" ");
+      const place = (on ? t.dataset.narrow : t.dataset.wide).split(" ");
+      ["x", "y", "text-anchor"].forEach((a, i) => t.setAttribute(a, place[i]));
+    }
+  }
+
+  // The room a text's letters leave unused in its font's box, above and below, in screen pixels
+  // (`k` of them to the text's units).
+  const measure = document.createElement("canvas").getContext("2d");
+  function unused(t, k) {
+    const style = getComputedStyle(t);
+    measure.font = `${style.fontWeight} 100px ${style.fontFamily}`;
+    const m = measure.measureText(t.textContent);
+    const size = (px(style.fontSize) * k) / 100;
+    const above = (m.fontBoundingBoxAscent - m.actualBoundingBoxAscent) * size;
+    const below = (m.fontBoundingBoxDescent - m.actualBoundingBoxDescent) * size;
+    return [above > 0 ? above : TRIM * t.getBoundingClientRect().height, below > 0 ? below : 0];
+  }
+
   // The drawing's own letters, enlarged to 12 px at least, each moved by the least that clears
   // the drawing's lines and the letters before it, staying on the place it has (its box at the
   // enlarged size, which grows from where the drawing sets it). Answers their boxes.
@@ -158,6 +182,9 @@
       const box = { left: r.left - f.left, right: r.right - f.left, top: r.top - f.top, bottom: r.bottom - f.top };
       const w = box.right - box.left;
       const h = box.bottom - box.top;
+      // Their ink: the font's box less the room its letters leave unused ("80°" has no
+      // descender), so a stack of lines fits where its ink does.
+      const [above, below] = unused(t, r.height / t.getBBox().height);
       // Clear of lines and letters; else (no such place) clear of the other letters at least.
       let best = null;
       for (const lines of [true, false]) {
@@ -166,10 +193,10 @@
             const d = Math.hypot(dx, dy * 1.5);
             if (best && d >= best[2]) continue;
             const q = { left: box.left + dx, right: box.right + dx, top: box.top + dy, bottom: box.bottom + dy };
-            if (q.left < 0 || q.top < 0 || q.right > f.width || q.bottom > f.height) continue;
-            const ink = { left: q.left + 0.5, right: q.right - 0.5, top: q.top + TRIM * h + 0.5, bottom: q.bottom - 0.5 };
+            const ink = { left: q.left + 0.5, right: q.right - 0.5, top: q.top + above + 0.5, bottom: q.bottom - below - 0.5 };
+            if (ink.left < 0 || ink.top < 0 || ink.right > f.width || ink.bottom > f.height) continue;
             if (lines && crossed(grid, ink)) continue;
-            if (taken.some((o) => meets(q, { left: o.left - 2, right: o.right + 2, top: o.top - 1, bottom: o.bottom + 1 }))) continue;
+            if (taken.some((o) => meets(ink, { left: o.left - 2, right: o.right + 2, top: o.top - 1, bottom: o.bottom + 1 }))) continue;
             best = [dx, dy, d];
           }
         }
@@ -181,7 +208,7 @@
         const k = Math.hypot(m.a, m.b);
         t.style.setProperty("translate", `${(dx / k).toFixed(2)}px ${(dy / k).toFixed(2)}px`);
       }
-      taken.push({ left: box.left + dx, right: box.right + dx, top: box.top + dy, bottom: box.bottom + dy });
+      taken.push({ left: box.left + dx, right: box.right + dx, top: box.top + above + dy, bottom: box.bottom - below + dy });
     }
     return taken;
   }
