@@ -71,9 +71,7 @@ std::string fixed(double x, int places) noexcept {
 // Inches as the program writes them: no leading zero below one (".2500").
 std::string inchText(double inches, int places = 4) noexcept {
     std::string text = fixed(inches, places);
-    if (text.rfind("0.", 0) == 0)
-        text.erase(0, 1);
-    return text;
+    return text.starts_with("0.") ? text.substr(1) : text;
 }
 
 std::string mmText(double mm, int places = 3) noexcept {
@@ -81,15 +79,14 @@ std::string mmText(double mm, int places = 3) noexcept {
 }
 
 // "ASME ... threads per inch; nominal; no unit" without its unit, as the page copy shows it.
-std::string sourceText(std::string_view provenance) noexcept {
+std::string_view sourceText(std::string_view provenance) noexcept {
     for (const std::string_view tail : {"; no unit", "; inch", "; mm"}) {
-        if (provenance.size() >= tail.size() &&
-            provenance.substr(provenance.size() - tail.size()) == tail) {
+        if (provenance.ends_with(tail)) {
             provenance.remove_suffix(tail.size());
             break;
         }
     }
-    return std::string(provenance);
+    return provenance;
 }
 
 std::string blankText(std::string_view reason) noexcept {
@@ -318,12 +315,23 @@ bool readInch(const std::string& s, Designation& d) noexcept {
 
 // --- the card ------------------------------------------------------------------------------
 
-// The card's next line, named by its place in kCardLinesInch or kCardLinesMetric.
+// A card of its ten lines, to be written one after the other by addLine: made at its full
+// length, the list of lines needs no code to grow.
+ThreadCard newCard() noexcept {
+    ThreadCard card;
+    card.lines = std::vector<CardLine>(std::size(kCardLinesInch));
+    return card;
+}
+
+// The card's next line (the first without a name), named by its place in kCardLinesInch or
+// kCardLinesMetric.
 void addLine(ThreadCard& card, bool metric, std::string value, std::string_view unit,
              std::string other, std::string_view source) noexcept {
-    const char* name = (metric ? kCardLinesMetric : kCardLinesInch)[card.lines.size()];
-    CardLine& line = card.lines.emplace_back();
-    line.name = name;
+    std::size_t at = 0;
+    while (!card.lines[at].name.empty())
+        ++at;
+    CardLine& line = card.lines[at];
+    line.name = (metric ? kCardLinesMetric : kCardLinesInch)[at];
     line.value = std::move(value);
     line.unit = unit;
     line.other = std::move(other);
@@ -379,8 +387,12 @@ void profileLines(ThreadCard& card, bool metric, double d, double p, double n,
     const double root = metric ? d - 0.938194 * p : d - 0.9743 / n;
     addMeasure(card, metric, (metric ? std::numbers::pi / 4 : 0.7854) * root * root, 2, derived[2]);
     addMeasure(card, metric, tap, 1, tapSource, std::move(tapShown), tapTail);
-    if (!size)
+    if (!size) { // no clearance holes
+        card.lines.pop_back();
+        card.lines.pop_back();
+        card.lines.pop_back();
         return;
+    }
     const CompiledTable& table = metric ? tables::clearanceMm() : tables::clearanceIn();
     const auto row = rowOf(table, *size);
     constexpr const char* columns[2][3] = {{"Close", "Normal", "Loose"},
@@ -425,12 +437,12 @@ ThreadCard inchCard(std::size_t row, Series series, const std::string& threadCla
     const double major = numberIn(table.cell(row, "Major"));
     const double tpi = numberIn(table.cell(row, kSeriesColumn[int(series)]));
     const double pitch = 1.0 / tpi;
-    ThreadCard card;
+    ThreadCard card = newCard();
     card.thread = withClass(seriesDesignation(sizeCell, tpi, series), threadClass);
-    const std::string seriesSource = sourceText(table.provenance(kSeriesColumn[int(series)]));
+    const std::string_view seriesSource = sourceText(table.provenance(kSeriesColumn[int(series)]));
     addLine(card, false, card.thread, "", "", seriesSource);
     addMeasure(card, false, pitch, 1, seriesSource, tpiText(tpi), " pitch");
-    card.lines.back().unit = "per inch";
+    card.lines[1].unit = "per inch";
     // The 75 % rule; for the taps the drill table names (#0 ... 1/2) it gives the same drills.
     const TapDrill drill = nearestTapDrill(major, tpi);
     profileLines(card, false, major, pitch, tpi, sourceText(table.provenance("Major")),
@@ -448,7 +460,7 @@ ThreadCard metricCard(std::size_t row, const std::string& threadClass) noexcept 
     const std::string_view pitchCell = table.cell(row, "Pitch");
     const auto size = readSize(sizeCell);
     const double p = numberIn(pitchCell);
-    ThreadCard card;
+    ThreadCard card = newCard();
     card.thread = cat({withClass(cat({sizeCell, " x ", pitchCell}), threadClass), " (",
                        table.cell(row, "Series"), ")"});
     addLine(card, true, card.thread, "", "", sourceText(table.provenance("Series")));

@@ -36,24 +36,37 @@ std::string_view take(std::string_view& text, char separator) {
     return head;
 }
 
+// The lines of `text`, as take(text, '\n') cuts them.
+std::size_t lineCount(std::string_view text) {
+    std::size_t lines = !text.empty() && text.back() != '\n';
+    for (const char c : text)
+        lines += c == '\n';
+    return lines;
+}
+
 } // namespace
 
-CompiledTable::CompiledTable(const TableText& text) : name_(text.name) {
-    for (std::string_view rest = text.columns; !rest.empty(); ++columns_) {
+CompiledTable::CompiledTable(const TableText& text)
+    : name_(text.name), columns_(lineCount(text.columns)), rows_(lineCount(text.rows)) {
+    // Sized once: the list never grows, so no code to move it as it grows.
+    texts_ =
+        std::vector<std::string_view>(2 * columns_ + rows_ * columns_ + 3 * lineCount(text.blanks));
+    std::size_t at = 0;
+    for (std::string_view rest = text.columns; !rest.empty();) {
         std::string_view line = take(rest, '\n');
-        texts_.push_back(take(line, '\t'));
-        texts_.push_back(line);
+        texts_[at++] = take(line, '\t');
+        texts_[at++] = line;
     }
-    for (std::string_view rest = text.rows; !rest.empty(); ++rows_) {
+    for (std::string_view rest = text.rows; !rest.empty();) {
         std::string_view line = take(rest, '\n');
         for (std::size_t c = 0; c < columns_; ++c)
-            texts_.push_back(take(line, ','));
+            texts_[at++] = take(line, ',');
     }
     for (std::string_view rest = text.blanks; !rest.empty();) {
         std::string_view line = take(rest, '\n');
-        texts_.push_back(take(line, '\t'));
-        texts_.push_back(take(line, '\t'));
-        texts_.push_back(line);
+        texts_[at++] = take(line, '\t');
+        texts_[at++] = take(line, '\t');
+        texts_[at++] = line;
     }
 }
 
