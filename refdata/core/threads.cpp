@@ -71,9 +71,7 @@ std::string fixed(double x, int places) noexcept {
 // Inches as the program writes them: no leading zero below one (".2500").
 std::string inchText(double inches, int places = 4) noexcept {
     std::string text = fixed(inches, places);
-    if (text.rfind("0.", 0) == 0)
-        text.erase(0, 1);
-    return text;
+    return text.starts_with("0.") ? text.substr(1) : text;
 }
 
 std::string mmText(double mm, int places = 3) noexcept {
@@ -81,15 +79,14 @@ std::string mmText(double mm, int places = 3) noexcept {
 }
 
 // "ASME ... threads per inch; nominal; no unit" without its unit, as the page copy shows it.
-std::string sourceText(std::string_view provenance) noexcept {
+std::string_view sourceText(std::string_view provenance) noexcept {
     for (const std::string_view tail : {"; no unit", "; inch", "; mm"}) {
-        if (provenance.size() >= tail.size() &&
-            provenance.substr(provenance.size() - tail.size()) == tail) {
+        if (provenance.ends_with(tail)) {
             provenance.remove_suffix(tail.size());
             break;
         }
     }
-    return std::string(provenance);
+    return provenance;
 }
 
 std::string blankText(std::string_view reason) noexcept {
@@ -161,12 +158,6 @@ std::string designationSize(std::string_view cell) noexcept {
 
 // --- drills ------------------------------------------------------------------------------
 
-struct Drill {
-    std::string name;
-    std::string decimal;
-    double inches = 0;
-};
-
 // "1-1/32" for 66/64; "1" for 64/64.
 std::string fractionName(int sixtyFourths) noexcept {
     const int whole = sixtyFourths / 64;
@@ -184,19 +175,24 @@ std::string fractionName(int sixtyFourths) noexcept {
     return part.empty() ? wholeText : cat({wholeText, "-", part});
 }
 
-// A drill by name: from the drill table, else a fraction's own decimal.
-std::optional<Drill> drillNamed(std::string_view name) noexcept {
+// A drill by name into `drill`: from the drill table, else a fraction's own decimal; false
+// when no drill has that name.
+bool drillNamed(std::string_view name, TapDrill& drill) noexcept {
     const CompiledTable& drills = tables::drills();
+    drill.name = name;
     for (std::size_t r = 0; r < drills.rowCount(); ++r) {
         if (drills.cell(r, "DrillSize") == name) {
-            const std::string_view decimal = drills.cell(r, "DecimalEquiv");
-            return Drill{std::string(name), std::string(decimal), numberIn(decimal)};
+            drill.decimal = drills.cell(r, "DecimalEquiv");
+            drill.inches = numberIn(drill.decimal);
+            return true;
         }
     }
     const auto size = readSize(cat({name, " in"}));
     if (!size || size->notation != Notation::Fraction)
-        return std::nullopt;
-    return Drill{std::string(name), inchText(size->value), size->value};
+        return false;
+    drill.decimal = inchText(size->value);
+    drill.inches = size->value;
+    return true;
 }
 
 double percentOfThread(double major, double tpi, double drill) noexcept {
@@ -242,56 +238,55 @@ void takeClass(std::string& s, std::string& cls, bool metric) noexcept {
     const std::size_t cut = s.find_last_of("- ");
     if (cut == std::string::npos)
         return;
-    const std::string tail = s.substr(cut + 1);
+    const std::string_view tail = std::string_view(s).substr(cut + 1);
     if (!isClass(tail, metric))
         return;
     // "1/4-20-2B" or "... UNC-2B" or "... UNC 2B": not the pitch itself.
-    const std::string head(trim(std::string_view(s).substr(0, cut)));
+    const std::string_view head = trim(std::string_view(s).substr(0, cut));
     if (head.empty())
         return;
     cls = tail;
-    s = head;
+    s = std::string(head);
 }
 
-std::optional<Designation> readMetric(const std::string& s) noexcept {
+// A metric thread ("M8x1.25", "M8-6H") into `d`; false when `s` is none.
+bool readMetric(const std::string& s, Designation& d) noexcept {
     if (s.size() < 2 || s[0] != 'M' || !(isDigit(s[1]) || s[1] == '.' || s[1] == ' '))
-        return std::nullopt;
-    Designation d;
+        return false;
     d.metric = true;
     std::string body = s;
     takeClass(body, d.threadClass, true);
     const std::size_t x = body.find('X');
-    const std::string sizePart(trim(std::string_view(body).substr(0, x)));
-    d.sizeText = sizePart;
-    d.size = readSize(sizePart);
+    d.sizeText = trim(std::string_view(body).substr(0, x));
+    d.size = readSize(d.sizeText);
     if (!d.size || d.size->notation != Notation::Metric)
-        return std::nullopt;
+        return false;
     if (x == std::string::npos)
-        return d.threadClass.empty() ? std::nullopt : std::optional<Designation>(d);
+        return !d.threadClass.empty();
     const std::string_view pitch = trim(std::string_view(body).substr(x + 1));
     const auto value = readSize(cat({pitch, " in"})); // a plain decimal or whole number
     if (pitch.empty() || !value ||
         (value->notation != Notation::Decimal && value->notation != Notation::Fraction) ||
         pitch.find('/') != std::string_view::npos)
-        return std::nullopt;
+        return false;
     d.pitch = value->value;
-    return d;
+    return true;
 }
 
-std::optional<Designation> readInch(const std::string& s) noexcept {
-    Designation d;
+// An inch thread ("1/4-20", "#10-32 UNF-2B") into `d`; false when `s` is none.
+bool readInch(const std::string& s, Designation& d) noexcept {
     std::string body = s;
     takeClass(body, d.threadClass, false);
     // The series, written with or without a blank or dash before it.
-    for (const char* series : {"UNREF", "UNRC", "UNRF", "UNEF", "UNC", "UNF", "UNR", "UN"}) {
-        const std::string tail = series;
-        if (body.size() > tail.size() &&
-            body.compare(body.size() - tail.size(), tail.size(), tail) == 0) {
-            const std::string head = body.substr(0, body.size() - tail.size());
-            d.series = tail;
-            body = std::string(trim(head));
-            while (!body.empty() && body.back() == '-')
-                body = std::string(trim(std::string_view(body).substr(0, body.size() - 1)));
+    for (const std::string_view series :
+         {"UNREF", "UNRC", "UNRF", "UNEF", "UNC", "UNF", "UNR", "UN"}) {
+        if (body.size() > series.size() && body.ends_with(series)) {
+            d.series = series;
+            std::string_view head =
+                trim(std::string_view(body).substr(0, body.size() - series.size()));
+            while (!head.empty() && head.back() == '-')
+                head = trim(head.substr(0, head.size() - 1));
+            body = std::string(head);
             break;
         }
     }
@@ -299,74 +294,123 @@ std::optional<Designation> readInch(const std::string& s) noexcept {
     for (std::size_t dash = body.rfind('-'); dash != std::string::npos && dash > 0;
          dash = body.rfind('-', dash - 1)) {
         const auto count = readCount(std::string_view(body).substr(dash + 1));
-        const std::string sizePart(trim(std::string_view(body).substr(0, dash)));
+        const std::string_view sizePart = trim(std::string_view(body).substr(0, dash));
         // Below one thread per inch it is the fraction of a size: "1-1/4" is 1 1/4 in.
         if (!count || *count < 1 || sizePart.empty())
             continue;
-        const bool marked = sizePart.front() == '#' || sizePart.rfind("NO", 0) == 0;
+        const bool marked = sizePart.front() == '#' || sizePart.starts_with("NO");
         auto size = readSize(sizePart);
         if (!size)
             continue;
         if (size->notation == Notation::Metric || size->notation == Notation::Letter)
-            return std::nullopt;
+            return false;
         d.sizeText = sizePart;
         d.size = size;
         d.bareNumber = size->notation == Notation::Number && !marked;
         d.pitch = *count;
-        return d;
+        return true;
     }
-    return std::nullopt;
+    return false;
 }
 
 // --- the card ------------------------------------------------------------------------------
 
-void addLine(ThreadCard& card, std::string_view name, std::string value, std::string_view unit,
+// A card of its ten lines, to be written one after the other by addLine: made at its full
+// length, the list of lines needs no code to grow.
+ThreadCard newCard() noexcept {
+    ThreadCard card;
+    card.lines = std::vector<CardLine>(std::size(kCardLinesInch));
+    return card;
+}
+
+// The card's next line (the first without a name), named by its place in kCardLinesInch or
+// kCardLinesMetric.
+void addLine(ThreadCard& card, bool metric, std::string value, std::string_view unit,
              std::string other, std::string_view source) noexcept {
-    card.lines.push_back({std::string(name), std::move(value), std::string(unit), std::move(other),
-                          std::string(source)});
+    std::size_t at = 0;
+    while (!card.lines[at].name.empty())
+        ++at;
+    CardLine& line = card.lines[at];
+    line.name = (metric ? kCardLinesMetric : kCardLinesInch)[at];
+    line.value = std::move(value);
+    line.unit = unit;
+    line.other = std::move(other);
+    line.source = source;
 }
 
-void addBlank(ThreadCard& card, std::string_view name, std::string_view reason) noexcept {
-    addLine(card, name, "", "", "", blankText(reason));
+// A length (power 1) or an area (power 2) in the thread's own unit, the other unit beside it:
+// ".2500 in" with "6.350 mm", "0.5 mm²" with ".0008 in²". `shown` replaces the value as the
+// tables write it ("6.8", "#7 .2010"); `tail` follows the other unit.
+void addMeasure(ThreadCard& card, bool metric, double value, int power, std::string_view source,
+                std::string shown = {}, std::string_view tail = {}) noexcept {
+    const bool area = power == 2;
+    double mm = value;
+    double inches = value;
+    if (metric) {
+        inches = area ? value / (kMmPerInch * kMmPerInch) : value / kMmPerInch;
+    } else {
+        mm = value * kMmPerInch;
+        if (area)
+            mm *= kMmPerInch;
+    }
+    const std::string mmShown = mmText(mm, area ? 1 : 3);
+    const std::string inShown = inchText(inches);
+    const std::string_view mmUnit = area ? "mm²" : "mm";
+    const std::string_view inUnit = area ? "in²" : "in";
+    if (shown.empty())
+        shown = metric ? mmShown : inShown;
+    addLine(card, metric, std::move(shown), metric ? mmUnit : inUnit,
+            cat({metric ? inShown : mmShown, " ", metric ? inUnit : mmUnit, tail}), source);
 }
 
-// A length in inches: ".2500 in", "6.350 mm" beside.
-void addInches(ThreadCard& card, std::string_view name, double inches,
-               std::string_view source) noexcept {
-    addLine(card, name, inchText(inches), "in", cat({mmText(inches * kMmPerInch), " mm"}), source);
-}
+// The basic profile's sources, pitch then minor diameter, then the tensile stress area.
+constexpr const char* kDerivedInch[] = {
+    "derived: E = D - 0.649519 P, P = 1/n (ASME B1.1 basic profile)",
+    "derived: D1 = D - 1.082532 P (ASME B1.1 basic profile)",
+    "derived: As = 0.7854 (D - 0.9743/n)² (ASME B1.1)"};
+constexpr const char* kDerivedMetric[] = {
+    "derived: d2 = d - 0.649519 P (ISO 68-1 basic profile, ISO 724)",
+    "derived: D1 = d - 1.082532 P (ISO 68-1 basic profile, ISO 724)",
+    "derived: As = π/4 (d - 0.938194 P)² (ISO 898-1)"};
 
-void addMm(ThreadCard& card, std::string_view name, double mm, std::string_view source) noexcept {
-    addLine(card, name, mmText(mm), "mm", cat({inchText(mm / kMmPerInch), " in"}), source);
-}
-
-void clearanceLines(ThreadCard& card, const CompiledTable& table, const Size& size,
-                    bool inch) noexcept {
-    const auto row = rowOf(table, size);
-    const char* names[] = {"Clearance hole, close", "Clearance hole, normal",
-                           "Clearance hole, loose"};
-    const char* columnsIn[] = {"Close", "Normal", "Loose"};
-    const char* columnsMm[] = {"Fine", "Medium", "Coarse"};
-    for (int i = 0; i < 3; ++i) {
-        const char* column = inch ? columnsIn[i] : columnsMm[i];
+// The lines both cards share, from the basic major diameter on: the diameters of the basic
+// profile, the stress area, the tap drill (its value as shown, in the thread's unit) and the
+// clearance holes. `d` and `p` in the thread's unit; `n` threads per inch (inch threads).
+void profileLines(ThreadCard& card, bool metric, double d, double p, double n,
+                  std::string_view majorSource, std::string tapShown, double tap,
+                  std::string_view tapTail, std::string_view tapSource,
+                  const std::optional<Size>& size) noexcept {
+    const auto& derived = metric ? kDerivedMetric : kDerivedInch;
+    const double depth[] = {0, kPitchDepth, kMinorDepth};
+    for (int i = 0; i < 3; ++i)
+        addMeasure(card, metric, d - depth[i] * p, 1, i == 0 ? majorSource : derived[i - 1]);
+    const double root = metric ? d - 0.938194 * p : d - 0.9743 / n;
+    addMeasure(card, metric, (metric ? std::numbers::pi / 4 : 0.7854) * root * root, 2, derived[2]);
+    addMeasure(card, metric, tap, 1, tapSource, std::move(tapShown), tapTail);
+    if (!size) { // no clearance holes
+        card.lines.pop_back();
+        card.lines.pop_back();
+        card.lines.pop_back();
+        return;
+    }
+    const CompiledTable& table = metric ? tables::clearanceMm() : tables::clearanceIn();
+    const auto row = rowOf(table, *size);
+    constexpr const char* columns[2][3] = {{"Close", "Normal", "Loose"},
+                                           {"Fine", "Medium", "Coarse"}};
+    for (const char* column : columns[metric]) {
         const std::string_view cell = row ? table.cell(*row, column) : std::string_view();
-        const std::string source = sourceText(table.provenance(column));
-        if (cell.empty()) {
-            addBlank(card, names[i], table.blankReason(column, row));
-            continue;
+        const std::string_view source = table.provenance(column);
+        TapDrill drill;
+        if (cell.empty() || (!metric && !drillNamed(cell, drill))) {
+            addLine(card, metric, "", "", "",
+                    blankText(cell.empty() ? table.blankReason(column, row)
+                                           : "not defined: no drill of that name"));
+        } else if (metric) {
+            addMeasure(card, metric, numberIn(cell), 1, sourceText(source), std::string(cell));
+        } else {
+            addMeasure(card, metric, drill.inches, 1, sourceText(source),
+                       cat({drill.name, " ", drill.decimal}));
         }
-        if (!inch) {
-            addLine(card, names[i], std::string(cell), "mm",
-                    cat({inchText(numberIn(cell) / kMmPerInch), " in"}), source);
-            continue;
-        }
-        const auto drill = drillNamed(cell);
-        if (!drill) {
-            addBlank(card, names[i], "not defined: no drill of that name");
-            continue;
-        }
-        addLine(card, names[i], cat({drill->name, " ", drill->decimal}), "in",
-                cat({mmText(drill->inches * kMmPerInch), " mm"}), source);
     }
 }
 
@@ -382,39 +426,31 @@ std::string seriesDesignation(std::string_view sizeCell, double tpi, Series seri
     return cat({designationSize(sizeCell), "-", tpiText(tpi), " ", kSeriesName[int(series)]});
 }
 
+// " 1/4-20 UNC" with its class: "-2B".
+std::string withClass(std::string thread, const std::string& threadClass) noexcept {
+    return threadClass.empty() ? thread : cat({thread, "-", threadClass});
+}
+
 ThreadCard inchCard(std::size_t row, Series series, const std::string& threadClass) noexcept {
     const CompiledTable& table = tables::unified();
     const std::string_view sizeCell = table.cell(row, "Size");
     const double major = numberIn(table.cell(row, "Major"));
     const double tpi = numberIn(table.cell(row, kSeriesColumn[int(series)]));
     const double pitch = 1.0 / tpi;
-    ThreadCard card;
-    card.thread = seriesDesignation(sizeCell, tpi, series);
-    if (!threadClass.empty())
-        card.thread = cat({card.thread, "-", threadClass});
-    const std::string seriesSource = sourceText(table.provenance(kSeriesColumn[int(series)]));
-    addLine(card, "Thread", card.thread, "", "", seriesSource);
-    addLine(card, "Threads per inch", tpiText(tpi), "per inch",
-            cat({mmText(pitch * kMmPerInch), " mm pitch"}), seriesSource);
-    addInches(card, "Basic major diameter", major, sourceText(table.provenance("Major")));
-    addInches(card, "Basic pitch diameter", major - kPitchDepth * pitch,
-              "derived: E = D - 0.649519 P, P = 1/n (ASME B1.1 basic profile)");
-    addInches(card, "Basic minor diameter (internal)", major - kMinorDepth * pitch,
-              "derived: D1 = D - 1.082532 P (ASME B1.1 basic profile)");
-    const double root = major - 0.9743 / tpi;
-    const double area = 0.7854 * root * root;
-    addLine(card, "Tensile stress area", inchText(area), "in²",
-            cat({mmText(area * kMmPerInch * kMmPerInch, 1), " mm²"}),
-            "derived: As = 0.7854 (D - 0.9743/n)² (ASME B1.1)");
+    ThreadCard card = newCard();
+    card.thread = withClass(seriesDesignation(sizeCell, tpi, series), threadClass);
+    const std::string_view seriesSource = sourceText(table.provenance(kSeriesColumn[int(series)]));
+    addLine(card, false, card.thread, "", "", seriesSource);
+    addMeasure(card, false, pitch, 1, seriesSource, tpiText(tpi), " pitch");
+    card.lines[1].unit = "per inch";
     // The 75 % rule; for the taps the drill table names (#0 ... 1/2) it gives the same drills.
     const TapDrill drill = nearestTapDrill(major, tpi);
-    addLine(card, "Tap drill", cat({drill.name, " ", drill.decimal}), "in",
-            cat({mmText(drill.inches * kMmPerInch), " mm, ",
-                 fixed(percentOfThread(major, tpi, drill.inches), 0), " % of thread"}),
-            "derived: the drill nearest D - 0.75 x 1.299038 P (about 75 % of thread), from the "
-            "drill table, 1/64 drills above 1/2; % thread = n (D - drill) / 0.01299");
-    if (const auto size = rowSize(sizeCell))
-        clearanceLines(card, tables::clearanceIn(), *size, true);
+    profileLines(card, false, major, pitch, tpi, sourceText(table.provenance("Major")),
+                 cat({drill.name, " ", drill.decimal}), drill.inches,
+                 cat({", ", fixed(percentOfThread(major, tpi, drill.inches), 0), " % of thread"}),
+                 "derived: the drill nearest D - 0.75 x 1.299038 P (about 75 % of thread), from "
+                 "the drill table, 1/64 drills above 1/2; % thread = n (D - drill) / 0.01299",
+                 rowSize(sizeCell));
     return card;
 }
 
@@ -422,82 +458,70 @@ ThreadCard metricCard(std::size_t row, const std::string& threadClass) noexcept 
     const CompiledTable& table = tables::metric();
     const std::string_view sizeCell = table.cell(row, "Size");
     const std::string_view pitchCell = table.cell(row, "Pitch");
-    const std::string_view series = table.cell(row, "Series");
     const auto size = readSize(sizeCell);
-    const double d = size ? size->value : 0;
     const double p = numberIn(pitchCell);
-    ThreadCard card;
-    card.thread = cat({sizeCell, " x ", pitchCell, threadClass.empty() ? "" : "-", threadClass,
-                       " (", series, ")"});
-    addLine(card, "Thread", card.thread, "", "", sourceText(table.provenance("Series")));
-    addLine(card, "Pitch", std::string(pitchCell), "mm",
+    ThreadCard card = newCard();
+    card.thread = cat({withClass(cat({sizeCell, " x ", pitchCell}), threadClass), " (",
+                       table.cell(row, "Series"), ")"});
+    addLine(card, true, card.thread, "", "", sourceText(table.provenance("Series")));
+    addLine(card, true, std::string(pitchCell), "mm",
             cat({fixed(kMmPerInch / p, 2), " threads per inch"}),
             sourceText(table.provenance("Pitch")));
-    addMm(card, "Basic major diameter", d, sourceText(table.provenance("Size")));
-    addMm(card, "Basic pitch diameter", d - kPitchDepth * p,
-          "derived: d2 = d - 0.649519 P (ISO 68-1 basic profile, ISO 724)");
-    addMm(card, "Basic minor diameter (internal)", d - kMinorDepth * p,
-          "derived: D1 = d - 1.082532 P (ISO 68-1 basic profile, ISO 724)");
-    const double root = d - 0.938194 * p;
-    const double area = std::numbers::pi / 4 * root * root;
-    addLine(card, "Tensile stress area", mmText(area, 1), "mm²",
-            cat({inchText(area / (kMmPerInch * kMmPerInch)), " in²"}),
-            "derived: As = π/4 (d - 0.938194 P)² (ISO 898-1)");
     const std::string_view tap = table.cell(row, "TapDrill");
-    addLine(card, "Tap drill", std::string(tap), "mm",
-            cat({inchText(numberIn(tap) / kMmPerInch), " in"}),
-            sourceText(table.provenance("TapDrill")));
-    if (size)
-        clearanceLines(card, tables::clearanceMm(), *size, false);
+    profileLines(card, true, size ? size->value : 0, p, 0, sourceText(table.provenance("Size")),
+                 std::string(tap), numberIn(tap), "", sourceText(table.provenance("TapDrill")),
+                 size);
     return card;
 }
 
-// The threads of an inch row: series that give it a pitch, in table order.
-std::vector<Series> seriesOf(std::size_t row) noexcept {
-    std::vector<Series> out;
-    for (int s = 0; s < 4; ++s) {
-        if (!tables::unified().cell(row, kSeriesColumn[s]).empty())
-            out.push_back(Series(s));
-    }
-    return out;
+// Whether the inch row has a thread of `series`.
+bool hasSeries(std::size_t row, int series) noexcept {
+    return !tables::unified().cell(row, kSeriesColumn[series]).empty();
 }
 
 std::string inchThreads(std::size_t row, std::optional<Series> except) noexcept {
     std::string out;
     const std::string_view sizeCell = tables::unified().cell(row, "Size");
-    for (const Series s : seriesOf(row)) {
-        if (except && s == *except)
+    for (int s = 0; s < 4; ++s) {
+        if (!hasSeries(row, s) || (except && Series(s) == *except))
             continue;
-        const double tpi = numberIn(tables::unified().cell(row, kSeriesColumn[int(s)]));
-        out = cat({out, out.empty() ? "" : ", ", seriesDesignation(sizeCell, tpi, s)});
+        const double tpi = numberIn(tables::unified().cell(row, kSeriesColumn[s]));
+        out = cat({out, out.empty() ? "" : ", ", seriesDesignation(sizeCell, tpi, Series(s))});
     }
     return out;
 }
 
-std::vector<std::size_t> metricRows(const Size& size) noexcept {
-    std::vector<std::size_t> rows;
+// The metric rows of a size: the table lists a size's pitches one after the other.
+struct Rows {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+Rows metricRows(const Size& size) noexcept {
+    Rows rows;
     const CompiledTable& table = tables::metric();
     for (std::size_t r = 0; r < table.rowCount(); ++r) {
         const auto at = readSize(table.cell(r, "Size"));
-        if (at && sameSize(*at, size))
-            rows.push_back(r);
+        const bool same = at && sameSize(*at, size);
+        if (same && rows.end == rows.first)
+            rows.first = r;
+        if (same)
+            rows.end = r + 1;
+        else if (rows.end != rows.first)
+            break;
     }
     return rows;
 }
 
-std::string metricName(std::size_t row) noexcept {
+std::string metricThreads(Rows rows, std::optional<std::size_t> except) noexcept {
     const CompiledTable& table = tables::metric();
-    return cat({table.cell(row, "Size"), " x ", table.cell(row, "Pitch")});
-}
-
-std::string metricThreads(const std::vector<std::size_t>& rows,
-                          std::optional<std::size_t> except) noexcept {
     std::string coarse, fine;
-    for (const std::size_t r : rows) {
+    for (std::size_t r = rows.first; r < rows.end; ++r) {
         if (except && r == *except)
             continue;
-        std::string& list = tables::metric().cell(r, "Series") == "coarse" ? coarse : fine;
-        list = cat({list, list.empty() ? "" : ", ", metricName(r)});
+        std::string& list = table.cell(r, "Series") == "coarse" ? coarse : fine;
+        list = cat(
+            {list, list.empty() ? "" : ", ", table.cell(r, "Size"), " x ", table.cell(r, "Pitch")});
     }
     std::string out;
     if (!coarse.empty())
@@ -523,21 +547,19 @@ ThreadAnswer metricAnswer(const Designation& d) noexcept {
     ThreadAnswer answer;
     answer.designation = d.pitch > 0;
     answer.size = d.size;
-    const auto rows = metricRows(*d.size);
+    const Rows rows = metricRows(*d.size);
     const std::string sizeName = cat({"M", number::numberToText(d.size->value)});
-    if (rows.empty()) {
+    if (rows.first == rows.end) {
         answer.message = cat({"No thread series lists ", sizeName,
                               " (ISO metric first and second choice sizes M1 to M64)."});
         return answer;
     }
     std::optional<std::size_t> chosen;
-    for (const std::size_t r : rows) {
+    for (std::size_t r = rows.first; r < rows.end && !chosen; ++r) {
         const double p = numberIn(tables::metric().cell(r, "Pitch"));
         if (d.pitch > 0 ? std::abs(p - d.pitch) < kSlack
-                        : tables::metric().cell(r, "Series") == "coarse") {
+                        : tables::metric().cell(r, "Series") == "coarse")
             chosen = r;
-            break;
-        }
     }
     if (!chosen) {
         answer.message = cat({sizeName, " x ", number::numberToText(d.pitch),
@@ -550,32 +572,33 @@ ThreadAnswer metricAnswer(const Designation& d) noexcept {
     return answer;
 }
 
+// The first series of the inch row with `tpi` threads per inch (0: its first series), or -1.
+int seriesWith(std::size_t row, double tpi) noexcept {
+    for (int s = 0; s < 4; ++s) {
+        if (hasSeries(row, s) &&
+            (tpi <= 0 ||
+             std::abs(numberIn(tables::unified().cell(row, kSeriesColumn[s])) - tpi) < kSlack))
+            return s;
+    }
+    return -1;
+}
+
 ThreadAnswer inchAnswer(const Designation& d) noexcept {
     ThreadAnswer answer;
     answer.designation = d.pitch > 0;
     const CompiledTable& table = tables::unified();
-    // "10-32" is #10; "1-8" is one inch: whichever size the series give that pitch.
-    auto rowWithPitch = [&](const Size& size) -> std::pair<std::optional<std::size_t>, bool> {
-        const auto row = rowOf(table, size);
-        if (!row)
-            return {std::nullopt, false};
-        for (const Series s : seriesOf(*row)) {
-            if (std::abs(numberIn(table.cell(*row, kSeriesColumn[int(s)])) - d.pitch) < kSlack)
-                return {row, true};
-        }
-        return {row, false};
-    };
     Size size = *d.size;
-    auto [row, standard] = rowWithPitch(size);
+    auto row = rowOf(table, size);
+    // "10-32" is #10; "1-8" is one inch: whichever size the series give that pitch.
     if (d.bareNumber && d.pitch > 0) {
         Size inches;
         inches.notation = Notation::Fraction;
         inches.value = size.value;
-        const auto [inchRow, inchStandard] = rowWithPitch(inches);
-        if ((inchStandard && !standard) || (!row && inchRow)) {
+        const auto inchRow = rowOf(table, inches);
+        const bool standard = row && seriesWith(*row, d.pitch) >= 0;
+        if ((inchRow && seriesWith(*inchRow, d.pitch) >= 0 && !standard) || (!row && inchRow)) {
             size = inches;
             row = inchRow;
-            standard = inchStandard;
         }
     }
     answer.size = size;
@@ -590,35 +613,26 @@ ThreadAnswer inchAnswer(const Designation& d) noexcept {
                      " (UNC, UNF, UNEF #0 to 4 in, 8-UN)."});
         return answer;
     }
-    const std::string_view sizeCell = table.cell(*row, "Size");
-    std::optional<Series> chosen;
-    for (const Series s : seriesOf(*row)) {
-        const double tpi = numberIn(table.cell(*row, kSeriesColumn[int(s)]));
-        if (d.pitch > 0 ? std::abs(tpi - d.pitch) < kSlack : true) {
-            chosen = s;
-            break;
-        }
-    }
-    if (!chosen) {
-        const std::string sizeName = designationSize(sizeCell);
+    const int chosen = seriesWith(*row, d.pitch);
+    if (chosen < 0) {
+        const std::string sizeName = designationSize(table.cell(*row, "Size"));
         answer.message = cat({sizeName, "-", tpiText(d.pitch), " is no standard thread: ", sizeName,
                               " is ", inchThreads(*row, std::nullopt), "."});
         return answer;
     }
-    answer.card = inchCard(*row, *chosen, d.threadClass);
+    answer.card = inchCard(*row, Series(chosen), d.threadClass);
     std::string note;
     if (!d.series.empty()) {
-        const std::string typed = d.series;
+        const std::string_view typed = d.series;
         const bool generic = typed == "UN" || typed == "UNR";
-        const std::string plain = typed == "UNRC"    ? "UNC"
-                                  : typed == "UNRF"  ? "UNF"
-                                  : typed == "UNREF" ? "UNEF"
-                                                     : typed;
-        if (!generic && plain != kSeriesColumn[int(*chosen)])
-            note = cat(
-                {" (", typedThread(d), " is ", kSeriesWords[int(*chosen)], ", not ", typed, ")"});
+        const std::string_view plain = typed == "UNRC"    ? "UNC"
+                                       : typed == "UNRF"  ? "UNF"
+                                       : typed == "UNREF" ? "UNEF"
+                                                          : typed;
+        if (!generic && plain != kSeriesColumn[chosen])
+            note = cat({" (", typedThread(d), " is ", kSeriesWords[chosen], ", not ", typed, ")"});
     }
-    answer.message = sentence(answer.card->thread, note, inchThreads(*row, chosen));
+    answer.message = sentence(answer.card->thread, note, inchThreads(*row, Series(chosen)));
     return answer;
 }
 
@@ -656,10 +670,10 @@ ThreadAnswer findThread(std::string_view text) noexcept {
     const std::string s = normalized(text);
     if (s.empty())
         return {};
-    if (auto metric = readMetric(s))
-        return metricAnswer(*metric);
-    if (auto inch = readInch(s))
-        return inchAnswer(*inch);
+    if (Designation metric; readMetric(s, metric))
+        return metricAnswer(metric);
+    if (Designation inch; readInch(s, inch))
+        return inchAnswer(inch);
     // A bare size: its first thread.
     const auto size = readSize(text);
     if (!size || size->notation == Notation::Letter)

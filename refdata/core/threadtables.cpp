@@ -27,43 +27,52 @@ bool listed(std::string_view rows, std::size_t row) {
     return false;
 }
 
-// Each line of `text`, cut into its cells at `separator`.
-template <typename Each> void forEachLine(std::string_view text, char separator, Each each) {
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        std::vector<std::string_view> cells;
-        for (;;) {
-            const std::size_t cut = line.find(separator);
-            cells.push_back(line.substr(0, cut));
-            if (cut == std::string_view::npos)
-                break;
-            line.remove_prefix(cut + 1);
-        }
-        each(cells);
-    }
+// The text before the first `separator` of `text` (all of it when there is none), taken off
+// `text` with the separator.
+std::string_view take(std::string_view& text, char separator) {
+    const std::size_t cut = text.find(separator);
+    const std::string_view head = text.substr(0, cut);
+    text.remove_prefix(cut == std::string_view::npos ? text.size() : cut + 1);
+    return head;
+}
+
+// The lines of `text`, as take(text, '\n') cuts them.
+std::size_t lineCount(std::string_view text) {
+    std::size_t lines = !text.empty() && text.back() != '\n';
+    for (const char c : text)
+        lines += c == '\n';
+    return lines;
 }
 
 } // namespace
 
-CompiledTable::CompiledTable(const TableText& text) : name_(text.name) {
-    forEachLine(text.columns, '\t', [this](const std::vector<std::string_view>& cells) {
-        columns_.push_back({cells[0], cells.size() > 1 ? cells[1] : std::string_view()});
-    });
-    forEachLine(text.rows, ',', [this](const std::vector<std::string_view>& cells) {
-        for (std::size_t c = 0; c < columns_.size(); ++c)
-            cells_.push_back(c < cells.size() ? cells[c] : std::string_view());
-    });
-    forEachLine(text.blanks, '\t', [this](const std::vector<std::string_view>& cells) {
-        if (cells.size() == 3)
-            blanks_.push_back({cells[0], cells[1], cells[2]});
-    });
+CompiledTable::CompiledTable(const TableText& text)
+    : name_(text.name), columns_(lineCount(text.columns)), rows_(lineCount(text.rows)) {
+    // Sized once: the list never grows, so no code to move it as it grows.
+    texts_ =
+        std::vector<std::string_view>(2 * columns_ + rows_ * columns_ + 3 * lineCount(text.blanks));
+    std::size_t at = 0;
+    for (std::string_view rest = text.columns; !rest.empty();) {
+        std::string_view line = take(rest, '\n');
+        texts_[at++] = take(line, '\t');
+        texts_[at++] = line;
+    }
+    for (std::string_view rest = text.rows; !rest.empty();) {
+        std::string_view line = take(rest, '\n');
+        for (std::size_t c = 0; c < columns_; ++c)
+            texts_[at++] = take(line, ',');
+    }
+    for (std::string_view rest = text.blanks; !rest.empty();) {
+        std::string_view line = take(rest, '\n');
+        texts_[at++] = take(line, '\t');
+        texts_[at++] = take(line, '\t');
+        texts_[at++] = line;
+    }
 }
 
 std::optional<std::size_t> CompiledTable::column(std::string_view wanted) const {
-    for (std::size_t c = 0; c < columns_.size(); ++c) {
-        if (columns_[c].name == wanted)
+    for (std::size_t c = 0; c < columns_; ++c) {
+        if (texts_[2 * c] == wanted)
             return c;
     }
     return std::nullopt;
@@ -71,50 +80,52 @@ std::optional<std::size_t> CompiledTable::column(std::string_view wanted) const 
 
 std::string_view CompiledTable::cell(std::size_t row, std::string_view name) const {
     const auto c = column(name);
-    if (!c || row >= rowCount())
+    if (!c || row >= rows_)
         return {};
-    return cells_[row * columns_.size() + *c];
+    return texts_[2 * columns_ + row * columns_ + *c];
 }
 
 std::string_view CompiledTable::provenance(std::string_view name) const {
     const auto c = column(name);
-    return c ? columns_[*c].provenance : std::string_view();
+    return c ? texts_[2 * *c + 1] : std::string_view();
 }
 
 std::string_view CompiledTable::blankReason(std::string_view name,
                                             std::optional<std::size_t> row) const {
     std::string_view whole;
-    for (const TableBlank& blank : blanks_) {
-        if (blank.column != name)
+    for (std::size_t b = 2 * columns_ + rows_ * columns_; b + 2 < texts_.size(); b += 3) {
+        if (texts_[b] != name)
             continue;
-        if (blank.rows.empty())
-            whole = blank.reason;
-        else if (row && listed(blank.rows, *row + 1))
-            return blank.reason;
+        if (texts_[b + 1].empty())
+            whole = texts_[b + 2];
+        else if (row && listed(texts_[b + 1], *row + 1))
+            return texts_[b + 2];
     }
     return whole;
 }
 
+// Each table parsed on first use and kept for the program's life: no destructor to run at exit
+// (nor its code in the WebAssembly module).
 namespace tables {
 const CompiledTable& unified() {
-    static const CompiledTable table(kUnifiedText);
-    return table;
+    static const CompiledTable* table = new CompiledTable(kUnifiedText);
+    return *table;
 }
 const CompiledTable& metric() {
-    static const CompiledTable table(kMetricText);
-    return table;
+    static const CompiledTable* table = new CompiledTable(kMetricText);
+    return *table;
 }
 const CompiledTable& clearanceIn() {
-    static const CompiledTable table(kClearanceInText);
-    return table;
+    static const CompiledTable* table = new CompiledTable(kClearanceInText);
+    return *table;
 }
 const CompiledTable& clearanceMm() {
-    static const CompiledTable table(kClearanceMmText);
-    return table;
+    static const CompiledTable* table = new CompiledTable(kClearanceMmText);
+    return *table;
 }
 const CompiledTable& drills() {
-    static const CompiledTable table(kDrillsText);
-    return table;
+    static const CompiledTable* table = new CompiledTable(kDrillsText);
+    return *table;
 }
 } // namespace tables
 

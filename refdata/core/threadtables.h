@@ -16,20 +16,8 @@ struct TableText {
     std::string_view name;
     std::string_view columns;
     std::string_view rows;
-    std::string_view blanks;
-};
-
-struct TableColumn {
-    std::string_view name;
-    std::string_view provenance;
-};
-
-// "Blank COLUMN rows 10, 16: REASON" (rows empty: every empty cell, and every size without a
-// row, of the column).
-struct TableBlank {
-    std::string_view column;
-    std::string_view rows;
-    std::string_view reason;
+    std::string_view blanks; // "Blank COLUMN rows 10, 16: REASON" (rows empty: every empty cell,
+                             // and every size without a row, of the column)
 };
 
 class CompiledTable {
@@ -37,7 +25,7 @@ public:
     explicit CompiledTable(const TableText& text);
 
     std::string_view name() const { return name_; }
-    std::size_t rowCount() const { return columns_.empty() ? 0 : cells_.size() / columns_.size(); }
+    std::size_t rowCount() const { return rows_; }
     std::optional<std::size_t> column(std::string_view name) const;
     // The cell, empty for a row or column that does not exist; rows count from 0.
     std::string_view cell(std::size_t row, std::string_view column) const;
@@ -46,10 +34,12 @@ public:
     std::string_view blankReason(std::string_view column, std::optional<std::size_t> row) const;
 
 private:
+    // One list of texts: each column's name and provenance, the cells row by row, then each
+    // Blank line's column, rows and reason.
     std::string_view name_;
-    std::vector<TableColumn> columns_;
-    std::vector<std::string_view> cells_; // row-major
-    std::vector<TableBlank> blanks_;
+    std::vector<std::string_view> texts_;
+    std::size_t columns_ = 0;
+    std::size_t rows_ = 0;
 };
 
 namespace tables {

@@ -271,10 +271,12 @@ static std::string copyJson(const tk::Copy& copy) {
     return out;
 }
 
+#if !defined(KESTRIX_WITHOUT_CARD) // left out only to measure the card's share of the module
 // The thread card the finder shows for `text`, as the clipboard takes it; "" when it shows none.
 KX_EXPORT char* kx_thread_card(const char* text) {
     return handOver(copyJson(tk::actions::copyThreadCard(text ? text : "")));
 }
+#endif
 
 // A size list's Click on the data source of `table`, standing on `currentRow` (1-based, 0: none)
 // of its `rowCount` rows: {"row": N} with the row it stands on after, and "message" with the
