@@ -273,8 +273,8 @@ void FormMainTolvane_Kestrix::createPages() {
     }
     // Focus order: the window's own stops (the tab row, the web link, EXIT), then the controls
     // of the page on show, each page in its own order, all as the .ui files declare them
-    // (rows without the selected tab and hidden pages take no focus). A page comes after the
-    // window's stops in the chain as it is built after them.
+    // (rows without the selected tab and hidden pages take no focus). A page's first stop
+    // follows the window's last; a page built later is chained when it is built.
     chainTabStops(this, {});
     for (std::size_t i = 0; i < window::kTabs.size(); ++i) {
         QWidget* page = tabs->page(int(i));
