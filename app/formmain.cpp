@@ -34,7 +34,6 @@
 #include <QPixmap>
 #include <QShortcut>
 #include <QSvgRenderer>
-#include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -116,6 +115,29 @@ actions::ShownControl shownControl(const QWidget* page, std::string_view name) {
     return out;
 }
 
+// Chains the Tab stops the .ui files declare for `page` (empty: the window's own stops), each
+// a control under `root` or else of the window (the window's last stop, which a page's first
+// follows); the tab control stands for its rows. setTabOrder() moves only the controls it is
+// given, so a page built later leaves the others' order as it is.
+void chainTabStops(QWidget* root, std::string_view page) {
+    const auto find = [root](std::string_view name) {
+        auto* w = root->findChild<QWidget*>(qs(name));
+        return w != nullptr ? w : root->window()->findChild<QWidget*>(qs(name));
+    };
+    for (const window::TabStep& step : window::kTabOrder) {
+        if (step.page != page)
+            continue;
+        QWidget* from = find(step.from);
+        QWidget* to = find(step.to);
+        if (from == nullptr || to == nullptr)
+            continue;
+        if (auto* tabs = qobject_cast<ui::TabControl*>(from))
+            tabs->chainRowsBefore(to);
+        else
+            QWidget::setTabOrder(from, to);
+    }
+}
+
 // Builds the look-up page of `design` into the holder it is given.
 std::function<QWidget*(QWidget*)> lookupPage(refdata::LookupPage::Design design,
                                              refdata::ReferenceData* data) {
@@ -131,6 +153,7 @@ struct FormMainTolvane_Kestrix::Pages {
     // Look-up pages not built yet: each builds into its holder, the widget its tab shows.
     struct Deferred {
         QWidget* holder;
+        std::string_view page; // its name in window.json, which names its Tab stops
         std::function<QWidget*(QWidget* holder)> build;
     };
     std::vector<Deferred> deferred;
@@ -240,7 +263,7 @@ void FormMainTolvane_Kestrix::createPages() {
             page->setObjectName(qs(spec.page));
         }
         if (later) {
-            pages_->deferred.push_back({page, std::move(later)});
+            pages_->deferred.push_back({page, spec.page, std::move(later)});
             page->installEventFilter(this);
         }
         const QString caption = qs(spec.caption);
@@ -248,21 +271,18 @@ void FormMainTolvane_Kestrix::createPages() {
             page->setAccessibleName(caption);
         tabs->addPage(page, caption);
     }
-    // Focus order: the tab row, the web link, EXIT, then the controls of the page on show
-    // (hidden pages and rows without the selected tab take no focus). Each page keeps its
-    // own order.
-    QList<QWidget*> pageControls;
-    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
-        const bool onPage = w->parentWidget() != tabs && tabs->isAncestorOf(w) &&
-                            !qobject_cast<QTabBar*>(w->parentWidget());
-        if (onPage && w->focusPolicy() != Qt::NoFocus)
-            pageControls.append(w);
+    // Focus order: the window's own stops (the tab row, the web link, EXIT), then the controls
+    // of the page on show, each page in its own order, all as the .ui files declare them
+    // (rows without the selected tab and hidden pages take no focus). A page's first stop
+    // follows the window's last; a page built later is chained when it is built.
+    chainTabStops(this, {});
+    for (std::size_t i = 0; i < window::kTabs.size(); ++i) {
+        QWidget* page = tabs->page(int(i));
+        const auto& deferred = pages_->deferred;
+        if (std::none_of(deferred.begin(), deferred.end(),
+                         [page](const auto& d) { return d.holder == page; }))
+            chainTabStops(page, window::kTabs[i].page);
     }
-    tabs->chainRowsBefore(ui_->UserControlWeb->button());
-    setTabOrder(ui_->UserControlWeb->button(), ui_->CommandExit);
-    QWidget* previous = ui_->CommandExit;
-    for (QWidget* w : pageControls)
-        setTabOrder(std::exchange(previous, w), w);
 }
 
 // Runs once, before the window is first shown: each page's start-up writes, in the order of
@@ -287,9 +307,11 @@ void FormMainTolvane_Kestrix::buildPage(QWidget* holder) {
     if (it == deferred.end())
         return;
     const auto build = std::move(it->build);
+    const std::string_view name = it->page;
     deferred.erase(it);
     holder->removeEventFilter(this);
     QWidget* page = build(holder);
+    chainTabStops(holder, name);
     page->setGeometry(holder->rect());
     page->show();
     if (findEntry_ != nullptr)

@@ -112,8 +112,9 @@ def plan(children, layout, font, row=1):
             c["_figure"] = home[0]["name"]
             continue
         if cls == "QLabel":
-            head = next((g for g in grids if g[1][0] - 8 <= r[0] and r[0] + r[2] <= g[1][0] + g[1][2] + 8
-                         and -8 <= g[1][1] - (r[1] + r[3]) <= 40), None)
+            # A grid's column heading is a label the .ui file gives the grid as its buddy; the
+            # columns read from left to right.
+            head = next((g for g in grids if c["props"].get("buddy") == g[0]["name"]), None)
             if head:
                 layout.heads.setdefault(head[0]["name"], []).append((r[0], c["props"].get("text", "")))
                 layout.mark(c["name"], "x")
@@ -131,12 +132,13 @@ def plan(children, layout, font, row=1):
             u["label"] = by_name[names[u["w"]["name"]]]
     units += [{"w": l, "box": rect(l), "label": None} for l in labels]
 
-    # A Calculate button comes after the boxes it reads, whatever its height on the page.
+    # A Calculate button comes after the boxes it reads, whatever its height on the page: the
+    # boxes to type in beside it in the .ui file, on the page or in the group box it shares.
     edits = [u["box"] for u in units if u["w"]["class"] == "QLineEdit" and not u["w"]["props"].get("readOnly")]
     for u in units:
         if u["w"]["class"] == "QPushButton":
             x, y, w, h = u["box"]
-            tops = [e[1] for e in edits if y - 60 <= e[1] <= y + h + 40]
+            tops = [e[1] for e in edits]
             if tops and max(tops) > y:
                 u["box"] = (x, max(tops) + 0.5, w, h)
 
